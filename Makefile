@@ -1,0 +1,34 @@
+# The two commands of the README. Both install what is missing, build, and clean up after.
+#   make demo   roam one user's settings between two computers on a SQLite file
+#   make test   build normal and sanitizer builds and run the whole suite on SQLite and PostgreSQL
+
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: demo test deps build build-asan bench clean format
+
+deps:
+	@bash scripts/deps.sh
+
+build: deps
+	cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS)
+
+build-asan: deps
+	cmake -S . -B build-asan $(CMAKE_FLAGS) -DQZ_SANITIZE=ON -DQZ_BUILD_BENCH=OFF
+	cmake --build build-asan -j $(JOBS)
+
+demo: build
+	@bash scripts/demo.sh build
+
+test: build build-asan
+	@bash scripts/run-tests.sh build build-asan
+
+bench: build
+	@bash scripts/run-bench.sh build
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,63 @@
+// IQZDBBackend: the seam between the connection and transfer libraries and a database.
+//
+// A backend speaks UTF-8 only; the connection converts GBK statements before they arrive
+// and converts values back after. SQLite and PostgreSQL backends implement it, and tests
+// put recording stand-ins behind it. Reference counted: the connection and any transfer in
+// progress each hold a reference.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QZUnknown.h"
+#include "fw/Export.h"
+
+class IQZDBBackend : public IQZUnknown {
+public:
+    // Runs an INSERT, UPDATE or DELETE (or schema statement). False on failure, with the
+    // database's message in `error`.
+    virtual bool Execute(const std::string& statement, std::string& error) = 0;
+
+    // Runs a query and gives the first column of every result row, in the order the
+    // database returns them; a null value is nullopt. False on failure.
+    virtual bool QueryColumn(const std::string& query, std::vector<std::optional<std::string>>& values,
+                             std::string& error) = 0;
+
+    // The largest value, in bytes, that one column can hold.
+    virtual std::uint64_t MaxBlobSize() const = 0;
+
+    // Chunk producer for WriteBlob: fills up to `capacity` bytes of `buffer` and returns how
+    // many it filled, or -1 on a read error.
+    using ChunkSource = std::function<long(char* buffer, std::size_t capacity)>;
+    // Chunk consumer for ReadBlob: takes `size` bytes; false stops the transfer.
+    using ChunkSink = std::function<bool(const char* data, std::size_t size)>;
+
+    // Stores exactly `size` bytes, taken from `source` chunk by chunk, in `column` of the one
+    // row that `rowQuery` ("SELECT * FROM <table> WHERE ...") designates. All or nothing:
+    // on any failure (no row or several rows, a short source, a database error) the column
+    // keeps its old value. False on failure, with the reason in `error`.
+    virtual bool WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
+                           const ChunkSource& source, std::string& error) = 0;
+
+    // The size in bytes of the value of `column` of the one row that `rowQuery` designates
+    // (0 for a null value), without reading the value. False on failure.
+    virtual bool BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
+                          std::string& error) = 0;
+
+    // Hands the value of `column` of the one row that `rowQuery` designates to `sink`, chunk
+    // by chunk; `size` receives the total first (through `onSize`, before any chunk). A null
+    // value is zero bytes. False on failure, with the reason in `error`.
+    virtual bool ReadBlob(const std::string& rowQuery, const std::string& column,
+                          const std::function<void(std::uint64_t size)>& onSize, const ChunkSink& sink,
+                          std::string& error) = 0;
+};
+
+// Opens a backend for a database address (UTF-8): "postgresql://..." or "postgres://...",
+// "sqlite:PATH", or a plain file path for SQLite. Creates the UserSettings table when it is
+// missing. Returns a backend with one reference owned by the caller, or null with the reason
+// in `error`.
+QZ_VISIBLE IQZDBBackend* QZOpenBackend(const std::string& address, std::string& error);

@@ -1,0 +1,57 @@
+// Win32 file calls over POSIX.
+//
+// Paths are GBK; they are converted to UTF-8 for the OS, and a path that is not valid GBK
+// makes the call fail. Both '\' and '/' separate path parts, and empty parts (as in "a//b")
+// are ignored. Symbolic links are reported as what they are, never as their target: a link
+// carries FILE_ATTRIBUTE_REPARSE_POINT, and a link to a folder also FILE_ATTRIBUTE_DIRECTORY.
+// Deleting a link removes the link alone.
+#pragma once
+
+#include <string>
+
+#include "fw/Export.h"
+#include "fw/Win32Types.h"
+
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
+constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x00000020;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x00000400;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
+
+struct WIN32_FIND_DATAA {
+    DWORD dwFileAttributes;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    CHAR cFileName[MAX_PATH];  // GBK name of the entry (no folder part)
+};
+typedef WIN32_FIND_DATAA WIN32_FIND_DATA;
+
+// Starts a search. The last part of `pattern` may hold the wildcards '*' and '?' ("*.*"
+// matches every name, as on Windows, also names without a dot); without wildcards the
+// pattern names one entry. A folder listing yields "." and ".." first. Returns
+// INVALID_HANDLE_VALUE when nothing matches or the folder cannot be read.
+QZFW_API HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* found);
+// Next match of the search; FALSE when there is none.
+QZFW_API BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* found);
+QZFW_API BOOL FindClose(HANDLE search);
+
+// Attributes of the path itself (links not followed), or INVALID_FILE_ATTRIBUTES.
+QZFW_API DWORD GetFileAttributesA(LPCSTR path);
+// Only FILE_ATTRIBUTE_READONLY has an effect: set, it clears the owner's write bit;
+// clear, it sets it. Fails on a link, whose target it would change.
+QZFW_API BOOL SetFileAttributesA(LPCSTR path, DWORD attributes);
+
+// Deletes a file or a link. Refuses a folder, and a read-only file (as Windows does).
+QZFW_API BOOL DeleteFileA(LPCSTR path);
+// Removes an empty folder. Refuses a read-only folder.
+QZFW_API BOOL RemoveDirectoryA(LPCSTR path);
+// Creates every missing folder of `path` up to its last separator; the text after the last
+// separator is not a folder. TRUE when all of them exist afterwards.
+QZFW_API BOOL MakeSureDirectoryPathExists(LPCSTR path);
+
+// Converts a GBK Windows-style path to a UTF-8 POSIX path ('\' becomes '/'). False on
+// invalid GBK.
+QZFW_API bool WinPathToPosix(LPCSTR path, std::string& out);

@@ -1,0 +1,80 @@
+// The framework's chain of extension modules.
+//
+// A module that joins the host's framework describes its resources (string table and version
+// block) in a ModuleResources table; its instance handle is the address of that table. On
+// load the module fills an AFX_EXTENSION_MODULE record with AfxInitExtensionModule and
+// creates a CDynLinkLibrary on the heap, which links it into the chain; on unload
+// AfxTermExtensionModule unlinks and frees that object. Resource lookups walk the chain,
+// newest module first. The chain is guarded by a lock, so modules may load and unload on
+// any thread.
+#pragma once
+
+#include "fw/Export.h"
+#include "fw/Win32Types.h"
+
+struct ResourceString {
+    UINT id;
+    const char* text;  // GBK, zero-terminated
+};
+
+// A module's version block: numeric versions as four parts, and the GBK text fields.
+struct VersionInfo {
+    WORD fileVersion[4];
+    WORD productVersion[4];
+    const char* fileDescription;
+    const char* internalName;
+    const char* originalFilename;
+    const char* productName;
+};
+
+struct ModuleResources {
+    const char* moduleName;  // e.g. "QZUserSettings"
+    const ResourceString* strings;
+    int stringCount;
+    const VersionInfo* version;  // null when the module has none
+};
+
+// The reasons a module's entry routine is called with.
+constexpr DWORD DLL_PROCESS_DETACH = 0;
+constexpr DWORD DLL_PROCESS_ATTACH = 1;
+constexpr DWORD DLL_THREAD_ATTACH = 2;
+constexpr DWORD DLL_THREAD_DETACH = 3;
+
+struct AFX_EXTENSION_MODULE {
+    BOOL bInitialized;
+    HINSTANCE hModule;    // the module's ModuleResources table
+    HINSTANCE hResource;  // where its resources are looked up (the same table)
+};
+
+class QZFW_API CDynLinkLibrary {
+public:
+    // Links the module of `state` into the chain and records this object in `state`'s
+    // chain entry. bSystem marks a module of the framework itself.
+    explicit CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem = FALSE);
+    virtual ~CDynLinkLibrary();  // unlinks the module from the chain
+
+    CDynLinkLibrary(const CDynLinkLibrary&) = delete;
+    CDynLinkLibrary& operator=(const CDynLinkLibrary&) = delete;
+
+    HINSTANCE m_hModule;
+    HINSTANCE m_hResource;
+    BOOL m_bSystem;
+    CDynLinkLibrary* m_pNextDLL;
+};
+
+// Fills `state` for the module whose instance handle is hModule. Returns FALSE when hModule
+// is null or `state` was already initialised for another module.
+QZFW_API BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE hModule);
+
+// Unlinks and deletes the CDynLinkLibrary of `state`'s module (bAll: of every module in the
+// chain) and marks `state` uninitialised.
+QZFW_API void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll = FALSE);
+
+// The string resource `id` of the newest module in the chain that has it, or null.
+QZFW_API const char* AfxFindStringResource(UINT id);
+
+// The version block of the module named `moduleName` in the chain, or null.
+QZFW_API const VersionInfo* AfxFindVersionResource(const char* moduleName);
+
+// True when a module named `moduleName` is linked into the chain.
+QZFW_API bool AfxIsModuleInChain(const char* moduleName);

@@ -1,0 +1,70 @@
+#include "fw/CStringArray.h"
+
+#include <stdexcept>
+
+namespace {
+
+void checkIndex(int index, int size)
+{
+    if (index < 0 || index >= size) throw std::out_of_range("CStringArray index out of range");
+}
+
+}  // namespace
+
+void CStringArray::SetSize(int newSize)
+{
+    if (newSize < 0) throw std::out_of_range("CStringArray size is negative");
+    m_items.resize(static_cast<size_t>(newSize));
+}
+
+const CString& CStringArray::GetAt(int index) const
+{
+    checkIndex(index, GetSize());
+    return m_items[static_cast<size_t>(index)];
+}
+
+CString& CStringArray::ElementAt(int index)
+{
+    checkIndex(index, GetSize());
+    return m_items[static_cast<size_t>(index)];
+}
+
+void CStringArray::SetAt(int index, const CString& value) { ElementAt(index) = value; }
+
+void CStringArray::SetAtGrow(int index, const CString& value)
+{
+    if (index < 0) throw std::out_of_range("CStringArray index is negative");
+    if (index >= GetSize()) SetSize(index + 1);
+    m_items[static_cast<size_t>(index)] = value;
+}
+
+int CStringArray::Add(const CString& value)
+{
+    m_items.push_back(value);
+    return GetSize() - 1;
+}
+
+void CStringArray::InsertAt(int index, const CString& value, int count)
+{
+    if (index < 0 || count < 0) throw std::out_of_range("CStringArray insertion out of range");
+    if (index > GetSize()) SetSize(index);
+    m_items.insert(m_items.begin() + index, static_cast<size_t>(count), value);
+}
+
+void CStringArray::RemoveAt(int index, int count)
+{
+    if (count < 0 || index < 0 || index + count > GetSize()) throw std::out_of_range("CStringArray removal out of range");
+    m_items.erase(m_items.begin() + index, m_items.begin() + index + count);
+}
+
+int CStringArray::Append(const CStringArray& other)
+{
+    int first = GetSize();
+    m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
+    return first;
+}
+
+void CStringArray::Copy(const CStringArray& other)
+{
+    if (this != &other) m_items = other.m_items;
+}

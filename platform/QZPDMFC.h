@@ -1,0 +1,34 @@
+// QZPDMFC: the client framework's file-name class and application path.
+#pragma once
+
+#include "fw/CString.h"
+#include "fw/Export.h"
+
+#define QZPDMFC_API QZ_VISIBLE
+
+class QZPDMFC_API CFileName {
+public:
+    CFileName(CString path = "");
+    CFileName(const CFileName& other);
+    CFileName& operator=(const CFileName& other);
+    virtual ~CFileName();
+
+    // True when a file or a folder of this path exists (a link counts as existing).
+    bool Exist();
+    CString GetPath() const { return m_strPath; }
+
+private:
+    CString m_strPath;
+    char m_szDrive[3];
+    char m_szDir[256];
+    char m_szFileName[256];
+    char m_szExt[256];
+};
+
+// The application-path accessor: QZ_APP_PATH (UTF-8) when set, else the folder of the
+// running program; in both cases GBK and ending with a backslash. Asked anew at every call.
+QZPDMFC_API CString QZGetAppPath();
+
+// Host side: uses `path` (GBK) as the application path from now on, overriding QZ_APP_PATH;
+// an empty path returns to the normal sources. A missing final backslash is added.
+QZPDMFC_API void QZSetAppPath(const CString& path);

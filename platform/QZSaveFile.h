@@ -1,0 +1,45 @@
+// QZSaveFile: moves a file's bytes between a local file and a database column.
+//
+// Both operations take a query that designates exactly one row ("SELECT * FROM UserSettings
+// WHERE ID='...'"), the full local path (GBK), the column name and the database name. The
+// bytes move in chunks, so memory does not grow with the file's size.
+#pragma once
+
+#include <cstdint>
+
+#include "QZUnknown.h"
+#include "fw/CString.h"
+#include "fw/Export.h"
+
+#define QZSAVEFILE_API QZ_VISIBLE
+
+class QZSAVEFILE_API CQZSaveFileToDB {
+public:
+    CQZSaveFileToDB();
+    CQZSaveFileToDB(const CQZSaveFileToDB& other);
+    CQZSaveFileToDB& operator=(const CQZSaveFileToDB& other);
+    virtual ~CQZSaveFileToDB();
+
+    // Stores the whole content of `localFile` in `column` of the designated row, replacing
+    // what was there. Nonzero when stored; 0 when the file cannot be read, the row is not
+    // exactly one row, the file is larger than the database can hold in one value, or the
+    // database fails. A failure leaves the column as it was.
+    int PushFileToDB(CString rowQuery, CString localFile, CString column, CString dbName);
+
+    // Writes the content of `column` of the designated row to `localFile`, creating or
+    // replacing it. The bytes go to a temporary file beside the target, which is renamed over
+    // the target only once every byte is written: a failure never leaves a torn file and
+    // never destroys the previous one. Returns the empty text on success, else a GBK text
+    // saying what failed. The target's folder is not created.
+    CString PopFileFromDB(CString rowQuery, CString localFile, CString column, CString dbName);
+
+    // Reports transfer progress (bytes done, bytes in all) to a callback, for long transfers.
+    using Progress = void (*)(std::uint64_t done, std::uint64_t total, void* context);
+    static void SetProgressCallback(Progress callback, void* context);
+
+private:
+    // The client's transfer object holds one interface pointer and two 32-bit values.
+    IQZUnknown* m_pTransfer;  // the current connection's backend while a transfer runs
+    std::int32_t m_nChunkSize;
+    std::int32_t m_nLastError;
+};

@@ -1,0 +1,51 @@
+// QZUserManage: the user logged on to the client and the computer's identity.
+#pragma once
+
+#include "fw/CString.h"
+#include "fw/Export.h"
+
+#define QZUSER_API QZ_VISIBLE
+
+class QZUSER_API CUser {
+public:
+    explicit CUser(const CString& logName);
+    virtual ~CUser();
+    // The user's log name, as stored in UserLogName.
+    CString GetLogName() const;
+
+private:
+    CString m_strLogName;
+};
+
+// The current-user accessor: the user whom the host logged on (QZLogOnUser), or, when the
+// host has said nothing, the one named by QZ_USER in the environment (UTF-8). Null when
+// nobody is logged on. The library owns the object.
+QZUSER_API CUser* QZGetCurUser();
+
+// Host side: logs `logName` (GBK) on; QZLogOffUser logs everybody off. Either one overrides
+// QZ_USER from then on.
+QZUSER_API void QZLogOnUser(const CString& logName);
+QZUSER_API void QZLogOffUser();
+
+class QZUSER_API CMachineInfo {
+public:
+    CMachineInfo();
+    CMachineInfo(const CMachineInfo& other);
+    CMachineInfo& operator=(const CMachineInfo& other);
+    virtual ~CMachineInfo();
+
+    // Gathers the computer's information: its name is QZ_MACHINE (UTF-8) when set, else the
+    // host name. Nonzero on success; 0 when no name can be had or it is not valid text.
+    int GetInfo();
+    // The name that GetInfo found (GBK); empty before a successful GetInfo.
+    CString GetName();
+
+private:
+    CString m_strName;
+};
+
+// Host side, for tests and hosts that know better: the next GetInfo calls report `name`
+// (GBK) instead of QZ_MACHINE or the host name; `fail` makes them return 0. QZResetMachineInfo
+// returns to the normal sources.
+QZUSER_API void QZSetMachineInfo(const CString& name, bool fail = false);
+QZUSER_API void QZResetMachineInfo();

@@ -1,0 +1,79 @@
+#include "support/TestDatabase.h"
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+const char* pgUrl()
+{
+    const char* url = std::getenv("QZ_TEST_PG_URL");
+    return url && *url ? url : nullptr;
+}
+
+// The server URL with its database part replaced by `database`.
+std::string urlForDatabase(const std::string& database)
+{
+    std::string url = pgUrl();
+    auto slash = url.rfind('/');
+    return url.substr(0, slash + 1) + database;
+}
+
+std::string newDatabaseName()
+{
+    static std::atomic<int> counter{0};
+    return "qzt_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+}
+
+}  // namespace
+
+std::vector<std::string> TestBackends()
+{
+    std::vector<std::string> backends{"sqlite"};
+    if (pgUrl()) backends.push_back("postgres");
+    return backends;
+}
+
+void PgAdminExecute(const std::string& statement)
+{
+    if (!pgUrl()) throw std::runtime_error("no PostgreSQL server for this test run (QZ_TEST_PG_URL)");
+    PGconn* conn = PQconnectdb(pgUrl());
+    std::string error;
+    if (PQstatus(conn) != CONNECTION_OK) {
+        error = PQerrorMessage(conn);
+    } else {
+        PGresult* result = PQexec(conn, statement.c_str());
+        if (PQresultStatus(result) != PGRES_COMMAND_OK && PQresultStatus(result) != PGRES_TUPLES_OK)
+            error = PQerrorMessage(conn);
+        PQclear(result);
+    }
+    PQfinish(conn);
+    if (!error.empty()) throw std::runtime_error(statement + ": " + error);
+}
+
+TestDatabase::TestDatabase(const std::string& backend, const TempDir& dir)
+{
+    if (backend == "sqlite") {
+        m_address = dir / "pdm.db";
+    } else if (backend == "postgres") {
+        m_pgName = newDatabaseName();
+        PgAdminExecute("CREATE DATABASE " + m_pgName + " ENCODING 'UTF8' TEMPLATE template0");
+        m_address = urlForDatabase(m_pgName);
+    } else {
+        throw std::invalid_argument("unknown test backend " + backend);
+    }
+}
+
+TestDatabase::~TestDatabase()
+{
+    if (m_pgName.empty()) return;
+    try {
+        PgAdminExecute("DROP DATABASE IF EXISTS " + m_pgName + " WITH (FORCE)");
+    } catch (const std::exception&) {
+        // The server may already be gone at the end of a run; nothing to clean then.
+    }
+}

@@ -1,0 +1,31 @@
+// Databases for integration tests. Every integration test runs on each backend that
+// TestBackends() names: "sqlite" always, and "postgres" when the test run has started a
+// PostgreSQL server (QZ_TEST_PG_URL). A TestDatabase is a fresh, empty database for one
+// test, dropped when the object goes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+std::vector<std::string> TestBackends();
+
+class TestDatabase {
+public:
+    // A fresh database of `backend`: a SQLite file in `dir`, or a new PostgreSQL database.
+    TestDatabase(const std::string& backend, const TempDir& dir);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    // The database address, as QZ_DB or --db take it.
+    const std::string& address() const { return m_address; }
+
+private:
+    std::string m_address;
+    std::string m_pgName;  // the PostgreSQL database to drop, or empty
+};
+
+// Runs one statement on the PostgreSQL server of the test run; throws on failure.
+void PgAdminExecute(const std::string& statement);
