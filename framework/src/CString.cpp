@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "fw/ModuleChain.h"
@@ -46,9 +47,15 @@ CString::Data* CString::emptyData() noexcept
     return &empty.header;
 }
 
-CString::Data* CString::data() const noexcept { return reinterpret_cast<Data*>(m_pchData) - 1; }
+CString::Data* CString::data() const noexcept
+{
+    return reinterpret_cast<Data*>(m_pchData) - 1;
+}
 
-void CString::attach(Data* d) noexcept { m_pchData = d->text(); }
+void CString::attach(Data* d) noexcept
+{
+    m_pchData = d->text();
+}
 
 void CString::release() noexcept
 {
@@ -83,7 +90,23 @@ void CString::makeUnique(int minCapacity)
     attach(fresh);
 }
 
-CString::CString() noexcept { attach(emptyData()); }
+// Room to ask for when `add` bytes go after the `old` ones: just enough while the buffer
+// has it, else half as much again, so that a run of appends copies the text only a few times.
+int CString::appendCapacity(int old, int add) const noexcept
+{
+    return data()->capacity >= old + add ? old + add : old + std::max(add, old / 2);
+}
+
+bool CString::ownsText(const char* text) const noexcept
+{
+    std::less_equal<const char*> notAfter;
+    return notAfter(m_pchData, text) && notAfter(text, m_pchData + data()->capacity);
+}
+
+CString::CString() noexcept
+{
+    attach(emptyData());
+}
 
 CString::CString(const CString& other) noexcept : m_pchData(other.m_pchData)
 {
@@ -91,9 +114,15 @@ CString::CString(const CString& other) noexcept : m_pchData(other.m_pchData)
     if (d->refs.load(std::memory_order_relaxed) >= 0) d->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
-CString::CString(CString&& other) noexcept : m_pchData(other.m_pchData) { other.attach(emptyData()); }
+CString::CString(CString&& other) noexcept : m_pchData(other.m_pchData)
+{
+    other.attach(emptyData());
+}
 
-CString::CString(const char* text) : CString() { assign(text, text ? static_cast<int>(std::strlen(text)) : 0); }
+CString::CString(const char* text) : CString()
+{
+    assign(text, text ? static_cast<int>(std::strlen(text)) : 0);
+}
 
 CString::CString(const char* text, int length) : CString()
 {
@@ -109,7 +138,10 @@ CString::CString(char ch, int repeat) : CString()
     m_pchData[repeat] = 0;
 }
 
-CString::~CString() { release(); }
+CString::~CString()
+{
+    release();
+}
 
 CString& CString::operator=(const CString& other) noexcept
 {
@@ -142,11 +174,20 @@ CString& CString::operator=(char ch)
     return *this = CString(ch, 1);
 }
 
-int CString::GetLength() const noexcept { return data()->length; }
+int CString::GetLength() const noexcept
+{
+    return data()->length;
+}
 
-bool CString::IsEmpty() const noexcept { return data()->length == 0; }
+bool CString::IsEmpty() const noexcept
+{
+    return data()->length == 0;
+}
 
-void CString::Empty() noexcept { release(); }
+void CString::Empty() noexcept
+{
+    release();
+}
 
 char CString::GetAt(int index) const
 {
@@ -182,9 +223,11 @@ CString& CString::operator+=(const char* text)
 {
     int add = text ? static_cast<int>(std::strlen(text)) : 0;
     if (add == 0) return *this;
-    CString keep(*this);  // text may point into our own buffer
+    // Text from our own buffer must outlive a regrowth; otherwise the buffer may grow in place.
+    CString keep;
+    if (ownsText(text)) keep = *this;
     int old = GetLength();
-    makeUnique(old + std::max(add, old / 2));
+    makeUnique(appendCapacity(old, add));
     std::memmove(m_pchData + old, text, static_cast<size_t>(add));
     data()->length = old + add;
     m_pchData[old + add] = 0;
@@ -197,14 +240,17 @@ CString& CString::operator+=(const CString& other)
     CString keep(other);
     int old = GetLength();
     int add = keep.GetLength();
-    makeUnique(old + std::max(add, old / 2));
+    makeUnique(appendCapacity(old, add));
     std::memcpy(m_pchData + old, keep.m_pchData, static_cast<size_t>(add));
     data()->length = old + add;
     m_pchData[old + add] = 0;
     return *this;
 }
 
-CString& CString::operator+=(char ch) { return *this += CString(ch, 1); }
+CString& CString::operator+=(char ch)
+{
+    return *this += CString(ch, 1);
+}
 
 CString operator+(const CString& a, const CString& b)
 {
@@ -234,14 +280,20 @@ CString operator+(const CString& a, char b)
     return r;
 }
 
-int CString::Compare(const char* text) const noexcept { return std::strcmp(m_pchData, text ? text : ""); }
+int CString::Compare(const char* text) const noexcept
+{
+    return std::strcmp(m_pchData, text ? text : "");
+}
 
 int CString::CompareNoCase(const char* text) const noexcept
 {
     return strcasecmp(m_pchData, text ? text : "");
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength() - first); }
+CString CString::Mid(int first) const
+{
+    return Mid(first, GetLength() - first);
+}
 
 CString CString::Mid(int first, int count) const
 {
@@ -251,7 +303,10 @@ CString CString::Mid(int first, int count) const
     return CString(m_pchData + first, count);
 }
 
-CString CString::Left(int count) const { return Mid(0, count); }
+CString CString::Left(int count) const
+{
+    return Mid(0, count);
+}
 
 CString CString::Right(int count) const
 {
@@ -262,7 +317,8 @@ CString CString::Right(int count) const
 int CString::Find(char ch, int start) const noexcept
 {
     if (start < 0 || start >= GetLength()) return -1;
-    const void* hit = std::memchr(m_pchData + start, static_cast<unsigned char>(ch), static_cast<size_t>(GetLength() - start));
+    const void* hit =
+        std::memchr(m_pchData + start, static_cast<unsigned char>(ch), static_cast<size_t>(GetLength() - start));
     return hit ? static_cast<int>(static_cast<const char*>(hit) - m_pchData) : -1;
 }
 
@@ -411,10 +467,31 @@ bool CString::LoadString(UINT id)
     return true;
 }
 
-bool operator==(const CString& a, const CString& b) noexcept { return a.Compare(b) == 0; }
-bool operator==(const CString& a, const char* b) noexcept { return a.Compare(b) == 0; }
-bool operator==(const char* a, const CString& b) noexcept { return b.Compare(a) == 0; }
-bool operator!=(const CString& a, const CString& b) noexcept { return !(a == b); }
-bool operator!=(const CString& a, const char* b) noexcept { return !(a == b); }
-bool operator!=(const char* a, const CString& b) noexcept { return !(b == a); }
-bool operator<(const CString& a, const CString& b) noexcept { return a.Compare(b) < 0; }
+bool operator==(const CString& a, const CString& b) noexcept
+{
+    return a.Compare(b) == 0;
+}
+bool operator==(const CString& a, const char* b) noexcept
+{
+    return a.Compare(b) == 0;
+}
+bool operator==(const char* a, const CString& b) noexcept
+{
+    return b.Compare(a) == 0;
+}
+bool operator!=(const CString& a, const CString& b) noexcept
+{
+    return !(a == b);
+}
+bool operator!=(const CString& a, const char* b) noexcept
+{
+    return !(a == b);
+}
+bool operator!=(const char* a, const CString& b) noexcept
+{
+    return !(b == a);
+}
+bool operator<(const CString& a, const CString& b) noexcept
+{
+    return a.Compare(b) < 0;
+}

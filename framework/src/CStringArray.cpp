@@ -1,6 +1,7 @@
 #include "fw/CStringArray.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -29,13 +30,17 @@ CString& CStringArray::ElementAt(int index)
     return m_items[static_cast<size_t>(index)];
 }
 
-void CStringArray::SetAt(int index, const CString& value) { ElementAt(index) = value; }
+void CStringArray::SetAt(int index, const CString& value)
+{
+    ElementAt(index) = value;
+}
 
 void CStringArray::SetAtGrow(int index, const CString& value)
 {
     if (index < 0) throw std::out_of_range("CStringArray index is negative");
+    CString keep(value);  // value may be an element, which growing the array would move
     if (index >= GetSize()) SetSize(index + 1);
-    m_items[static_cast<size_t>(index)] = value;
+    m_items[static_cast<size_t>(index)] = std::move(keep);
 }
 
 int CStringArray::Add(const CString& value)
@@ -47,20 +52,28 @@ int CStringArray::Add(const CString& value)
 void CStringArray::InsertAt(int index, const CString& value, int count)
 {
     if (index < 0 || count < 0) throw std::out_of_range("CStringArray insertion out of range");
+    CString keep(value);  // value may be an element, which growing the array would move
     if (index > GetSize()) SetSize(index);
-    m_items.insert(m_items.begin() + index, static_cast<size_t>(count), value);
+    m_items.insert(m_items.begin() + index, static_cast<size_t>(count), keep);
 }
 
 void CStringArray::RemoveAt(int index, int count)
 {
-    if (count < 0 || index < 0 || index + count > GetSize()) throw std::out_of_range("CStringArray removal out of range");
+    if (count < 0 || index < 0 || index > GetSize() - count)
+        throw std::out_of_range("CStringArray removal out of range");
     m_items.erase(m_items.begin() + index, m_items.begin() + index + count);
 }
 
 int CStringArray::Append(const CStringArray& other)
 {
     int first = GetSize();
-    m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
+    if (this == &other) {
+        // Inserting a vector's own elements into it is not allowed; append from a copy.
+        auto copy = other.m_items;
+        m_items.insert(m_items.end(), copy.begin(), copy.end());
+    } else {
+        m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
+    }
     return first;
 }
 

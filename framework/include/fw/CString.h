@@ -100,6 +100,8 @@ private:
     void release() noexcept;
     void assign(const char* text, int length);
     void makeUnique(int minCapacity);
+    bool ownsText(const char* text) const noexcept;  // text lies in this string's buffer
+    int appendCapacity(int old, int add) const noexcept;
 
     char* m_pchData;  // points just after a shared header; never null
 };

@@ -1,8 +1,10 @@
 // Win32 file calls over POSIX.
 //
 // Paths are GBK; they are converted to UTF-8 for the OS, and a path that is not valid GBK
-// makes the call fail. Both '\' and '/' separate path parts, and empty parts (as in "a//b")
-// are ignored. Symbolic links are reported as what they are, never as their target: a link
+// makes the call fail. Both '\' and '/' separate path parts, empty parts (as in "a//b")
+// are ignored, and a trailing separator names the entry itself (never a link's target).
+// Read-only is the owner's write bit; a file with no other attribute reports
+// FILE_ATTRIBUTE_NORMAL. Symbolic links are reported as what they are, never as their target: a link
 // carries FILE_ATTRIBUTE_REPARSE_POINT, and a link to a folder also FILE_ATTRIBUTE_DIRECTORY.
 // Deleting a link removes the link alone.
 #pragma once
@@ -29,13 +31,17 @@ struct WIN32_FIND_DATAA {
 };
 typedef WIN32_FIND_DATAA WIN32_FIND_DATA;
 
-// Starts a search. The last part of `pattern` may hold the wildcards '*' and '?' ("*.*"
-// matches every name, as on Windows, also names without a dot); without wildcards the
-// pattern names one entry. A folder listing yields "." and ".." first. Returns
-// INVALID_HANDLE_VALUE when nothing matches or the folder cannot be read.
+// Starts a search. The last part of `pattern` may hold the wildcards '*' (any run of
+// characters) and '?' (one character, a Chinese one too); ASCII letters match either case,
+// and a trailing ".*" also matches names without an extension, so "*.*" matches every name
+// as on Windows. Without wildcards the pattern names one entry. A folder listing yields "."
+// and ".." first; an entry whose name cannot be written in GBK is left out. Returns
+// INVALID_HANDLE_VALUE when nothing matches or the folder cannot be read; otherwise the
+// search is the caller's until FindClose.
 QZFW_API HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* found);
-// Next match of the search; FALSE when there is none.
+// Next match of the search; FALSE when there is none or `search` is not an open search.
 QZFW_API BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* found);
+// Ends a search and frees it; FALSE when `search` is not an open search (e.g. closed twice).
 QZFW_API BOOL FindClose(HANDLE search);
 
 // Attributes of the path itself (links not followed), or INVALID_FILE_ATTRIBUTES.
@@ -46,7 +52,8 @@ QZFW_API BOOL SetFileAttributesA(LPCSTR path, DWORD attributes);
 
 // Deletes a file or a link. Refuses a folder, and a read-only file (as Windows does).
 QZFW_API BOOL DeleteFileA(LPCSTR path);
-// Removes an empty folder. Refuses a read-only folder.
+// Removes an empty folder. Refuses a read-only folder. A link to a folder is removed itself,
+// as on Windows; its target is not touched.
 QZFW_API BOOL RemoveDirectoryA(LPCSTR path);
 // Creates every missing folder of `path` up to its last separator; the text after the last
 // separator is not a folder. TRUE when all of them exist afterwards.

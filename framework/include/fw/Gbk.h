@@ -1,6 +1,9 @@
 // GBK text at the edges. All text inside the project is GBK bytes; these convert it to and
 // from UTF-8 where it meets the OS, the terminal and the database. Invalid input is an
 // error, never repaired: the functions return false and leave `out` unchanged.
+//
+// The code page is the host's 936 (GBK), in which the single byte 0x80 is the euro sign.
+// Every function throws std::runtime_error when the system has no GBK converter at all.
 #pragma once
 
 #include <string>

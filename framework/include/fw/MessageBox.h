@@ -2,7 +2,8 @@
 //
 // The default handler asks on the terminal when standard input and standard error are
 // terminals; otherwise it writes the caption and the text to standard error in UTF-8 and
-// gives the configured default answer (IDNO for a question, IDOK otherwise).
+// gives the configured answer to a Yes/No question (IDNO unless set otherwise), IDCANCEL for
+// OK/Cancel (so that nothing goes ahead unasked) and IDOK for a plain message.
 #pragma once
 
 #include <functional>
@@ -36,5 +37,5 @@ QZFW_API int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 QZFW_API MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The answer the default handler gives to a question when no terminal can ask it
-// (IDNO unless set otherwise).
+// (IDNO unless set otherwise). An answer that is not a button of the question counts as IDNO.
 QZFW_API void SetDefaultQuestionAnswer(int answer);

@@ -46,10 +46,15 @@ struct AFX_EXTENSION_MODULE {
     HINSTANCE hResource;  // where its resources are looked up (the same table)
 };
 
+// The string id of the application title, the first of the framework's own string ids.
+constexpr UINT AFX_IDS_APP_TITLE = 0xE000;
+
 class QZFW_API CDynLinkLibrary {
 public:
-    // Links the module of `state` into the chain and records this object in `state`'s
-    // chain entry. bSystem marks a module of the framework itself.
+    // Links the module of `state` into the chain. Create it with new: from then on the chain
+    // owns it and AfxTermExtensionModule deletes it. A `state` that AfxInitExtensionModule
+    // has not filled is not linked, and the object stays the caller's to delete. bSystem
+    // marks a module of the framework itself.
     explicit CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem = FALSE);
     virtual ~CDynLinkLibrary();  // unlinks the module from the chain
 
@@ -62,13 +67,18 @@ public:
     CDynLinkLibrary* m_pNextDLL;
 };
 
-// Fills `state` for the module whose instance handle is hModule. Returns FALSE when hModule
-// is null or `state` was already initialised for another module.
+// Fills `state` for the module whose instance handle is hModule (its ModuleResources
+// table). Returns FALSE when hModule is null or `state` was already initialised for another
+// module; TRUE again for the same module.
 QZFW_API BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE hModule);
 
-// Unlinks and deletes the CDynLinkLibrary of `state`'s module (bAll: of every module in the
-// chain) and marks `state` uninitialised.
+// Unlinks and deletes every CDynLinkLibrary of `state`'s module (bAll: of every module in
+// the chain) and marks `state` uninitialised. Without bAll, a `state` that is not initialised
+// is left alone.
 QZFW_API void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll = FALSE);
+
+// The lookups below return pointers into the tables of a module in the chain; they stay
+// valid while that module is loaded, so copy what you keep.
 
 // The string resource `id` of the newest module in the chain that has it, or null.
 QZFW_API const char* AfxFindStringResource(UINT id);

@@ -1,0 +1,6 @@
+// POSITION: the framework's opaque place in a collection, used to walk it. Null means the
+// walk is over.
+#pragma once
+
+struct __POSITION {};
+typedef __POSITION* POSITION;

@@ -1,0 +1,101 @@
+// GBK <-> UTF-8 through iconv.
+//
+// The code page is iconv's "GBK", the host's ANSI code page 936. It is strict: a byte
+// sequence outside the code page (a lone lead byte, a bad trail byte, the user-defined areas,
+// 0xFF) fails the conversion instead of being replaced or skipped. Single byte 0x80 is the
+// euro sign, as in code page 936 on the host, and the euro sign converts back to 0x80; the
+// tests pin this choice, so a library that drops it is noticed.
+#include "fw/Gbk.h"
+
+#include <errno.h>
+#include <iconv.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr const char* kGbk = "GBK";
+constexpr const char* kUtf8 = "UTF-8";
+
+// One iconv conversion descriptor, closed when it goes out of scope.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from))
+    {
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+    }
+    ~Converter() { iconv_close(m_cd); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts all of `in` into `out`. Returns -1 on success, or the offset of the first
+    // byte that does not convert (an invalid or incomplete sequence).
+    long run(std::string_view in, std::string& out)
+    {
+        // No target here grows by more than 3 bytes per source byte (0x80 -> 3-byte euro).
+        out.resize(in.size() * 3 + 4);
+        char* src = const_cast<char*>(in.data());
+        size_t srcLeft = in.size();
+        char* dst = out.data();
+        size_t dstLeft = out.size();
+        if (iconv(m_cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) return src - in.data();
+        out.resize(out.size() - dstLeft);
+        return -1;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+long convert(const char* to, const char* from, std::string_view in, std::string& out)
+{
+    Converter converter(to, from);
+    return converter.run(in, out);
+}
+
+[[noreturn]] void throwBadText(const char* what, long offset)
+{
+    throw std::invalid_argument(std::string(what) + " at byte offset " + std::to_string(offset));
+}
+
+}  // namespace
+
+bool Utf8ToGbk(std::string_view utf8, CString& out)
+{
+    std::string gbk;
+    if (convert(kGbk, kUtf8, utf8, gbk) >= 0) return false;
+    out = CString(gbk.data(), static_cast<int>(gbk.size()));
+    return true;
+}
+
+bool GbkToUtf8(std::string_view gbk, std::string& out)
+{
+    std::string utf8;
+    if (convert(kUtf8, kGbk, gbk, utf8) >= 0) return false;
+    out = std::move(utf8);
+    return true;
+}
+
+bool IsValidGbk(std::string_view text)
+{
+    std::string ignored;
+    return convert(kUtf8, kGbk, text, ignored) < 0;
+}
+
+std::string GbkToUtf8OrThrow(const CString& gbk)
+{
+    std::string utf8;
+    long bad = convert(kUtf8, kGbk, std::string_view(gbk.c_str(), static_cast<size_t>(gbk.GetLength())), utf8);
+    if (bad >= 0) throwBadText("invalid GBK text", bad);
+    return utf8;
+}
+
+CString Utf8ToGbkOrThrow(std::string_view utf8)
+{
+    std::string gbk;
+    long bad = convert(kGbk, kUtf8, utf8, gbk);
+    if (bad >= 0) throwBadText("invalid UTF-8 text, or a character GBK cannot hold,", bad);
+    return CString(gbk.data(), static_cast<int>(gbk.size()));
+}

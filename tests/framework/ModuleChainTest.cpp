@@ -1,0 +1,133 @@
+// The module chain: modules join and leave, lookups walk it newest first.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "fw/CString.h"
+#include "fw/ModuleChain.h"
+
+namespace {
+
+constexpr UINT kSharedId = 61000;
+constexpr UINT kOwnId = 61001;
+
+const ResourceString firstStrings[] = {{kSharedId, "first"}, {kOwnId, "only in first"}};
+const ResourceString secondStrings[] = {{kSharedId, "second"}};
+const VersionInfo firstVersion = {{2, 3, 4, 5}, {2, 3, 0, 0}, "First DLL", "First", "First.DLL", "First Library"};
+const ModuleResources firstModule = {"ChainTestFirst", firstStrings, 2, &firstVersion};
+const ModuleResources secondModule = {"ChainTestSecond", secondStrings, 1, nullptr};
+
+HINSTANCE instanceOf(const ModuleResources& resources)
+{
+    return const_cast<ModuleResources*>(&resources);
+}
+
+// A module as its entry routine would run it: join on construction, leave on destruction.
+class LoadedModule {
+public:
+    explicit LoadedModule(const ModuleResources& resources)
+    {
+        EXPECT_TRUE(AfxInitExtensionModule(m_state, instanceOf(resources)));
+        new CDynLinkLibrary(m_state);
+    }
+    ~LoadedModule() { AfxTermExtensionModule(m_state); }
+    LoadedModule(const LoadedModule&) = delete;
+    LoadedModule& operator=(const LoadedModule&) = delete;
+
+private:
+    AFX_EXTENSION_MODULE m_state = {FALSE, nullptr, nullptr};
+};
+
+CString loaded(UINT id)
+{
+    CString text("<none>");
+    text.LoadString(id);
+    return text;
+}
+
+TEST(ModuleChain, NewestModuleAnswersFirstAndLeavingRestoresTheOlder)
+{
+    EXPECT_FALSE(AfxIsModuleInChain("ChainTestFirst"));
+    {
+        LoadedModule first(firstModule);
+        EXPECT_STREQ(loaded(kSharedId), "first");
+        {
+            LoadedModule second(secondModule);
+            EXPECT_TRUE(AfxIsModuleInChain("ChainTestSecond"));
+            EXPECT_STREQ(loaded(kSharedId), "second");
+            EXPECT_STREQ(loaded(kOwnId), "only in first") << "older modules are still searched";
+            EXPECT_EQ(AfxFindVersionResource("ChainTestSecond"), nullptr);
+            const VersionInfo* version = AfxFindVersionResource("ChainTestFirst");
+            ASSERT_NE(version, nullptr);
+            EXPECT_STREQ(version->originalFilename, "First.DLL");
+        }
+        EXPECT_FALSE(AfxIsModuleInChain("ChainTestSecond"));
+        EXPECT_STREQ(loaded(kSharedId), "first");
+    }
+    EXPECT_FALSE(AfxIsModuleInChain("ChainTestFirst"));
+    EXPECT_STREQ(loaded(kSharedId), "<none>") << "LoadString leaves the string alone";
+    EXPECT_EQ(AfxFindStringResource(kOwnId), nullptr);
+}
+
+TEST(ModuleChain, RecordIsTiedToOneModule)
+{
+    AFX_EXTENSION_MODULE state = {FALSE, nullptr, nullptr};
+    EXPECT_FALSE(AfxInitExtensionModule(state, nullptr));
+    EXPECT_TRUE(AfxInitExtensionModule(state, instanceOf(firstModule)));
+    EXPECT_TRUE(AfxInitExtensionModule(state, instanceOf(firstModule))) << "the same module again";
+    EXPECT_FALSE(AfxInitExtensionModule(state, instanceOf(secondModule)));
+    new CDynLinkLibrary(state);
+    new CDynLinkLibrary(state);  // linked twice: leaving removes both
+    AfxTermExtensionModule(state);
+    EXPECT_FALSE(state.bInitialized);
+    EXPECT_FALSE(AfxIsModuleInChain("ChainTestFirst"));
+    AfxTermExtensionModule(state);  // nothing left to do
+}
+
+TEST(ModuleChain, UninitialisedRecordIsNotLinked)
+{
+    AFX_EXTENSION_MODULE state = {FALSE, nullptr, nullptr};
+    auto* link = new CDynLinkLibrary(state);
+    EXPECT_EQ(AfxFindStringResource(kSharedId), nullptr);
+    delete link;  // never linked, so the chain does not own it
+}
+
+TEST(ModuleChain, TermOfOneModuleLeavesTheOthers)
+{
+    LoadedModule first(firstModule);
+    AFX_EXTENSION_MODULE state = {FALSE, nullptr, nullptr};
+    ASSERT_TRUE(AfxInitExtensionModule(state, instanceOf(secondModule)));
+    new CDynLinkLibrary(state);
+    AfxTermExtensionModule(state);
+    EXPECT_FALSE(AfxIsModuleInChain("ChainTestSecond"));
+    EXPECT_TRUE(AfxIsModuleInChain("ChainTestFirst"));
+}
+
+TEST(ModuleChain, ModulesJoinAndLeaveWhileOtherThreadsLookUp)
+{
+    LoadedModule first(firstModule);
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 2; ++t) {
+        readers.emplace_back([&] {
+            while (!stop) {
+                const char* text = AfxFindStringResource(kSharedId);
+                if (text == nullptr) ++wrong;
+                if (AfxFindVersionResource("ChainTestFirst") == nullptr) ++wrong;
+            }
+        });
+    }
+    std::thread loader([] {
+        for (int i = 0; i < 2000; ++i) LoadedModule second(secondModule);
+    });
+    loader.join();
+    stop = true;
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_STREQ(loaded(kSharedId), "first");
+}
+
+}  // namespace
