@@ -3,7 +3,9 @@
 // The host opens one current connection from a database address: a SQLite file path or
 // "sqlite:PATH" (the embedded default), or "postgresql://...". The address comes from
 // OpenCurDBConnect or, when the host has opened none, from the environment variable QZ_DB
-// on first use. The database name "PDM" that every call takes names that connection.
+// on first use. The database name "PDM" that every call takes names that connection; a
+// call with another name fails without reaching the database, as does a statement that is
+// not valid GBK.
 //
 // Statements and values are GBK text; the connection converts them to and from UTF-8 for
 // the database. When QZ_TRACE_SQL names a file, every call is appended to it as one line:
@@ -47,6 +49,10 @@ public:
     // another is opened (QZ_DB is not consulted again).
     static void CloseCurDBConnect();
 
+    // Why the last statement call on this thread failed (UTF-8): the database's message, or
+    // the reason the statement never reached it. Empty after a call that succeeded.
+    static std::string LastError();
+
     // Runs an INSERT, UPDATE or DELETE. Nonzero when it ran, 0 when it failed.
     int ExecuteSQLStatement(CString statement, CString dbName);
     // Runs a query of one column and replaces `values` with that column of every result row,
@@ -56,7 +62,8 @@ public:
     // The first column of the first result row as text; empty when there is no row, the
     // value is null, or the query failed.
     CString GetSelectItemData(CString query, CString dbName);
-    // The integer in the first column of the first result row; -1 when the query failed.
+    // The integer in the first column of the first result row; -1 when the query failed or
+    // gave no integer there.
     long GetRecordCount(CString query, CString dbName);
 
     // The size in bytes of `column` of the one row that `rowQuery` designates (the same

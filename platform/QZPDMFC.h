@@ -16,6 +16,13 @@ public:
     // True when a file or a folder of this path exists (a link counts as existing).
     bool Exist();
     CString GetPath() const { return m_strPath; }
+    // The parts of the path: the drive (always empty on POSIX), the folder up to and with
+    // its last separator, the file name without its extension, and the extension from its
+    // dot. Each is cut at a character boundary to fit its 255 bytes (2 for the drive).
+    const char* GetDrive() const { return m_szDrive; }
+    const char* GetDir() const { return m_szDir; }
+    const char* GetFileName() const { return m_szFileName; }
+    const char* GetExt() const { return m_szExt; }
 
 private:
     CString m_strPath;

@@ -37,6 +37,12 @@ public:
     using Progress = void (*)(std::uint64_t done, std::uint64_t total, void* context);
     static void SetProgressCallback(Progress callback, void* context);
 
+    // Why this object's last transfer failed, as an errno value: the local file's own error,
+    // EFBIG for a file larger than the database can hold, EINVAL for arguments that are not
+    // valid text or name another database, EIO for a failure of the database or of the row
+    // query. 0 after a transfer that succeeded.
+    int GetLastError() const { return m_nLastError; }
+
 private:
     // The client's transfer object holds one interface pointer and two 32-bit values.
     IQZUnknown* m_pTransfer;  // the current connection's backend while a transfer runs

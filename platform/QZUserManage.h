@@ -26,6 +26,8 @@ QZUSER_API CUser* QZGetCurUser();
 // QZ_USER from then on.
 QZUSER_API void QZLogOnUser(const CString& logName);
 QZUSER_API void QZLogOffUser();
+// Host side: forgets what QZLogOnUser or QZLogOffUser said; QZ_USER counts again.
+QZUSER_API void QZResetLogOn();
 
 class QZUSER_API CMachineInfo {
 public:

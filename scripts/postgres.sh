@@ -1,13 +1,27 @@
 # Starts and stops a private PostgreSQL server for a test run: initdb in a temporary folder,
 # listening on loopback only, on a free port. Source this file, then call pg_start and
 # pg_stop. The server refuses to run as root, so as root it runs as the postgres user.
-# pg_start exports QZ_TEST_PG_URL for the tests.
+# pg_start exports QZ_TEST_PG_URL for the tests. The server skips flushing to disk, which
+# tests do not need; set QZ_PG_FSYNC=on for figures that compare with a durable database.
 
-pg_bindir() { "$(command -v pg_config)" --bindir; }
+# The server's tools: pg_config's folder when it has them (pg_config may come from a client
+# package of another version than the server's), else the newest installed server's.
+pg_bindir() {
+  local dir
+  dir=$(pg_config --bindir 2>/dev/null || true)
+  if [ -x "$dir/initdb" ]; then
+    echo "$dir"
+    return
+  fi
+  dir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+  [ -x "$dir/initdb" ] || { echo "no PostgreSQL server tools (initdb) installed" >&2; return 1; }
+  echo "$dir"
+}
 
 pg_as() {
   if [ "$(id -u)" -eq 0 ]; then
-    runuser -u postgres -- "$@"
+    # From a folder the postgres user may enter, so the tools need not warn.
+    (cd / && runuser -u postgres -- "$@")
   else
     "$@"
   fi
@@ -25,7 +39,7 @@ PY
 
 pg_start() {
   local bin
-  bin=$(pg_bindir)
+  bin=$(pg_bindir) || return 1
   PG_DIR=$(mktemp -d /tmp/qz-pg.XXXXXX)
   [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$PG_DIR"
   chmod 700 "$PG_DIR"
@@ -33,7 +47,7 @@ pg_start() {
   pg_as "$bin/initdb" -D "$PG_DIR/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$PG_DIR/initdb.log" 2>&1 \
     || { cat "$PG_DIR/initdb.log"; return 1; }
   pg_as "$bin/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 60 \
-    -o "-c listen_addresses=127.0.0.1 -p $PG_PORT -k $PG_DIR -c max_connections=200 -c fsync=off" start >/dev/null \
+    -o "-c listen_addresses=127.0.0.1 -p $PG_PORT -k $PG_DIR -c max_connections=200 -c fsync=${QZ_PG_FSYNC:-off}" start >/dev/null \
     || { cat "$PG_DIR/server.log"; return 1; }
   export QZ_TEST_PG_URL="postgresql://postgres@127.0.0.1:$PG_PORT/postgres"
   echo "PostgreSQL started on 127.0.0.1:$PG_PORT"

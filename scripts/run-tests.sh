@@ -5,8 +5,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/postgres.sh"
-pg_start
 trap pg_stop EXIT
+pg_start
 
 status=0
 for build in "$@"; do

@@ -10,17 +10,32 @@ const unsigned char* orEmpty(const unsigned char* text)
     return text != nullptr ? text : empty;
 }
 
-const unsigned char* orEmpty(LPCSTR text) { return orEmpty(reinterpret_cast<const unsigned char*>(text)); }
+const unsigned char* orEmpty(LPCSTR text)
+{
+    return orEmpty(reinterpret_cast<const unsigned char*>(text));
+}
 
-bool isLeadByte(unsigned c) { return c >= 0x81 && c <= 0xFE; }
+bool isLeadByte(unsigned c)
+{
+    return c >= 0x81 && c <= 0xFE;
+}
 
-bool isTrailByte(unsigned c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFE); }
+bool isTrailByte(unsigned c)
+{
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFE);
+}
 
 // True when text[0] starts a double-byte character. text[0] is not the terminating zero,
 // so text[1] may be read.
-bool startsDoubleByte(const unsigned char* text) { return isLeadByte(text[0]) && isTrailByte(text[1]); }
+bool startsDoubleByte(const unsigned char* text)
+{
+    return isLeadByte(text[0]) && isTrailByte(text[1]);
+}
 
-int sign(int difference) { return (difference > 0) - (difference < 0); }
+int sign(int difference)
+{
+    return (difference > 0) - (difference < 0);
+}
 
 // Primary weights of the collation of lstrcmpA, one range per class of character; within a
 // class the weight keeps the order of the character's code.
@@ -61,7 +76,10 @@ CollationUnit readUnit(const unsigned char* text)
     return {kStrayByteWeights + c, 0, 1};
 }
 
-unsigned foldCase(unsigned c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+unsigned foldCase(unsigned c)
+{
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
 
 }  // namespace
 

@@ -33,8 +33,8 @@ std::vector<std::pair<Handle, int>> walk(const HandleMap& map)
     std::vector<std::pair<Handle, int>> entries;
     POSITION pos = map.GetStartPosition();
     while (pos != nullptr) {
-        Handle key;
-        int value;
+        Handle key = nullptr;
+        int value = 0;
         map.GetNextAssoc(pos, key, value);
         entries.emplace_back(key, value);
     }
@@ -48,8 +48,8 @@ std::vector<std::uintptr_t> places(const HandleMap& map)
     std::vector<std::uintptr_t> result;
     POSITION pos = map.GetStartPosition();
     while (pos != nullptr) {
-        Handle key;
-        int value;
+        Handle key = nullptr;
+        int value = 0;
         map.GetNextAssoc(pos, key, value);
         if (pos != nullptr) result.push_back(reinterpret_cast<std::uintptr_t>(pos));
     }

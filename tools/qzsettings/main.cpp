@@ -1,8 +1,32 @@
+// qzsettings: runs the settings manager's operations from the command line, for
+// administrators who inspect and repair a user's stored settings and for scripts that sync
+// settings at log-on.
 #include <cstdio>
-#include <cstring>
+#include <exception>
+
+#include "Command.h"
+#include "CommandLine.h"
+#include "Help.h"
+#include "Invocation.h"
+#include "Session.h"
+#include "StartError.h"
 
 int main(int argc, char** argv)
 {
-    std::printf("usage: qzsettings [OPTIONS] COMMAND [ARGS]\n");
-    return argc > 1 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+    try {
+        const CommandLine line = ParseCommandLine(argc, argv);
+        if (line.help) {
+            PrintHelp(line.command);
+            return 0;
+        }
+        const Invocation invocation = MakeInvocation(line);
+        Session session(line);
+        return line.command->run(invocation, session);
+    } catch (const StartError& error) {
+        std::fprintf(stderr, "qzsettings: %s\n", error.what());
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "qzsettings: failed: %s\n", error.what());
+        return 1;
+    }
 }

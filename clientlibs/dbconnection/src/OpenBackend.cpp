@@ -1,0 +1,24 @@
+#include "PostgresBackend.h"
+#include "SqliteBackend.h"
+#include "qzdb/Backend.h"
+
+namespace {
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+IQZDBBackend* QZOpenBackend(const std::string& address, std::string& error)
+{
+    if (startsWith(address, "postgresql://") || startsWith(address, "postgres://"))
+        return OpenPostgresBackend(address, error);
+    std::string path = startsWith(address, "sqlite:") ? address.substr(7) : address;
+    if (path.empty()) {
+        error = "the database address names no SQLite file";
+        return nullptr;
+    }
+    return OpenSqliteBackend(path, error);
+}

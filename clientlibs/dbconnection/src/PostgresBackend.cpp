@@ -1,0 +1,211 @@
+#include "PostgresBackend.h"
+
+#include <cstdlib>
+
+#include "PostgresLargeObject.h"
+#include "PostgresSchema.h"
+#include "PostgresSession.h"
+#include "PostgresTransaction.h"
+#include "RowQuery.h"
+#include "qzdb/RefCounted.h"
+
+namespace {
+
+using Values = std::vector<std::optional<std::string>>;
+
+// The server's type number of an oid column, the type of a column that holds file content.
+constexpr unsigned int kOidType = 26;
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The designated row of a transfer and the column to move, checked.
+bool parseTarget(const std::string& rowQuery, const std::string& column, RowQuery& row, std::string& error)
+{
+    if (!ParseRowQuery(rowQuery, row, error)) return false;
+    if (IsPlainIdentifier(column)) return true;
+    error = "the column name is not a plain identifier";
+    return false;
+}
+
+// "SELECT <columns> FROM <table> WHERE (<condition>)" with `suffix` after it. The condition
+// stands alone on its lines, so that a comment in it cannot swallow the suffix.
+std::string selectRow(const RowQuery& row, const std::string& columns, const char* suffix)
+{
+    return "SELECT " + columns + " FROM " + row.table + " WHERE (\n" + row.condition + "\n)" + suffix;
+}
+
+// Checks that `result` holds exactly one row whose column `index` holds file content.
+bool isOneContentRow(const PostgresResult& result, int index, const std::string& column, std::string& error)
+{
+    if (result.Rows() != 1) {
+        error = result.Rows() == 0 ? "the row query matches no row"
+                                   : "the row query matches " + std::to_string(result.Rows()) + " rows";
+        return false;
+    }
+    if (result.ColumnType(index) == kOidType) return true;
+    error = "the column " + column + " does not hold file content (a large object)";
+    return false;
+}
+
+// A database on a PostgreSQL server. Serves one call at a time, like the libpq connection
+// it owns.
+class PostgresBackend final : public RefCounted<IQZDBBackend> {
+public:
+    PostgresBackend(PostgresSession session, std::uint64_t maxBlobSize)
+        : m_session(std::move(session)), m_maxBlobSize(maxBlobSize)
+    {
+    }
+
+    bool Execute(const std::string& statement, std::string& error) override
+    {
+        return m_session.EnsureOpen(error) && m_session.Run(statement, error);
+    }
+
+    bool QueryColumn(const std::string& query, Values& values, std::string& error) override;
+
+    std::uint64_t MaxBlobSize() const override { return m_maxBlobSize; }
+
+    bool WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
+                   const ChunkSource& source, std::string& error) override;
+    bool BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
+                  std::string& error) override;
+    bool ReadBlob(const std::string& rowQuery, const std::string& column,
+                  const std::function<void(std::uint64_t size)>& onSize, const ChunkSink& sink,
+                  std::string& error) override;
+
+private:
+    bool replaceContent(const RowQuery& row, const std::string& column, std::uint64_t size,
+                        const ChunkSource& source, std::string& error);
+    bool beginRead(const std::string& rowQuery, const std::string& column, PostgresTransaction& transaction,
+                   std::optional<unsigned int>& oid, std::string& error);
+
+    PostgresSession m_session;
+    std::uint64_t m_maxBlobSize;
+};
+
+bool PostgresBackend::QueryColumn(const std::string& query, Values& values, std::string& error)
+{
+    values.clear();
+    PostgresResult result;
+    if (!m_session.EnsureOpen(error) || !m_session.Run(query, result, error)) return false;
+    if (result.Columns() < 1) {
+        error = "the statement returns no column";
+        return false;
+    }
+    values.reserve(static_cast<std::size_t>(result.Rows()));
+    for (int row = 0; row < result.Rows(); ++row) {
+        if (result.IsNull(row, 0))
+            values.emplace_back(std::nullopt);
+        else
+            values.emplace_back(result.Value(row, 0));
+    }
+    return true;
+}
+
+bool PostgresBackend::WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
+                                const ChunkSource& source, std::string& error)
+{
+    if (size > m_maxBlobSize) {
+        error = "the value of " + std::to_string(size) + " bytes exceeds the database's limit of " +
+                std::to_string(m_maxBlobSize) + " bytes";
+        return false;
+    }
+    RowQuery row;
+    if (!parseTarget(rowQuery, column, row, error) || !m_session.EnsureOpen(error)) return false;
+    PostgresTransaction transaction(m_session);
+    return transaction.Begin("BEGIN", error) && replaceContent(row, column, size, source, error) &&
+           transaction.Commit(error);
+}
+
+// Locks the row, streams the bytes into a new large object and points the row at it; the
+// trigger on the table removes the object the row held before. On failure the caller's
+// rollback undoes all of it.
+bool PostgresBackend::replaceContent(const RowQuery& row, const std::string& column, std::uint64_t size,
+                                     const ChunkSource& source, std::string& error)
+{
+    PostgresResult located;
+    if (!m_session.Run(selectRow(row, "ctid, " + column, " FOR UPDATE"), located, error) ||
+        !isOneContentRow(located, 1, column, error))
+        return false;
+    unsigned int oid = 0;
+    if (!WritePostgresLargeObject(m_session, size, source, oid, error)) return false;
+    PostgresResult updated;
+    std::string update = "UPDATE " + row.table + " SET " + column + " = " + std::to_string(oid) +
+                         " WHERE ctid = '" + located.Value(0, 0) + "'";
+    if (!m_session.Run(update, updated, error)) return false;
+    if (updated.AffectedRows() == 1) return true;
+    error = "the row changed while its content was written";
+    return false;
+}
+
+bool PostgresBackend::ReadBlob(const std::string& rowQuery, const std::string& column,
+                               const std::function<void(std::uint64_t size)>& onSize, const ChunkSink& sink,
+                               std::string& error)
+{
+    // One snapshot for the row and its large object: a writer that replaces the content
+    // meanwhile neither blocks the read nor tears it.
+    PostgresTransaction transaction(m_session);
+    std::optional<unsigned int> oid;
+    if (!beginRead(rowQuery, column, transaction, oid, error)) return false;
+    if (!oid) {
+        onSize(0);
+    } else if (!ReadPostgresLargeObject(m_session, *oid, onSize, sink, error)) {
+        return false;
+    }
+    return transaction.Commit(error);
+}
+
+bool PostgresBackend::BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
+                               std::string& error)
+{
+    PostgresTransaction transaction(m_session);
+    std::optional<unsigned int> oid;
+    if (!beginRead(rowQuery, column, transaction, oid, error)) return false;
+    size = 0;
+    if (oid && !PostgresLargeObjectSize(m_session, *oid, size, error)) return false;
+    return transaction.Commit(error);
+}
+
+// Begins a read-only transaction with one snapshot for all its statements and finds the
+// large object of the designated row: `oid` is empty when the column is null.
+bool PostgresBackend::beginRead(const std::string& rowQuery, const std::string& column,
+                                PostgresTransaction& transaction, std::optional<unsigned int>& oid,
+                                std::string& error)
+{
+    RowQuery row;
+    PostgresResult located;
+    if (!parseTarget(rowQuery, column, row, error) || !m_session.EnsureOpen(error) ||
+        !transaction.Begin("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", error) ||
+        !m_session.Run(selectRow(row, column, ""), located, error) || !isOneContentRow(located, 0, column, error))
+        return false;
+    if (!located.IsNull(0, 0))
+        oid = static_cast<unsigned int>(std::strtoul(located.Value(0, 0).c_str(), nullptr, 10));
+    return true;
+}
+
+// The largest value the server can hold in one large object, from its page size.
+bool largestValue(PostgresSession& session, std::uint64_t& limit, std::string& error)
+{
+    PostgresResult result;
+    if (!session.Run("SHOW block_size", result, error)) return false;
+    limit = PostgresLargeObjectLimit(std::strtoull(result.Value(0, 0).c_str(), nullptr, 10));
+    return true;
+}
+
+}  // namespace
+
+IQZDBBackend* OpenPostgresBackend(const std::string& address, std::string& error)
+{
+    if (!startsWith(address, "postgresql://") && !startsWith(address, "postgres://")) {
+        error = "a PostgreSQL address starts with postgresql:// or postgres://";
+        return nullptr;
+    }
+    PostgresSession session;
+    std::uint64_t limit = 0;
+    if (!session.Open(address, error) || !EnsurePostgresSchema(session, error) ||
+        !largestValue(session, limit, error)) {
+        error = "cannot open the PostgreSQL database: " + error;
+        return nullptr;
+    }
+    return new PostgresBackend(std::move(session), limit);
+}

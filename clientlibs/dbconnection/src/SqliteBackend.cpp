@@ -1,0 +1,356 @@
+#include "SqliteBackend.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+#include "RowQuery.h"
+#include "SqliteHandles.h"
+#include "qzdb/RefCounted.h"
+
+namespace {
+
+// How long a statement waits for another process's lock, and how often a statement that
+// still found the database busy is run again from the start.
+constexpr int kBusyTimeoutMs = 10000;
+constexpr int kBusyRetries = 3;
+// File bodies move in pieces of this size, so memory does not grow with the file.
+constexpr std::size_t kChunkSize = 1 << 20;
+
+// ID is the rowid itself: an integer given by the database on insert, never reused after a
+// delete (AUTOINCREMENT). Its INTEGER affinity makes ID='5' compare equal to 5. A new row
+// gets the empty UpdateComputer list: downloaded by no computer.
+const char kCreateTable[] =
+    "CREATE TABLE IF NOT EXISTS UserSettings ("
+    "ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "UserLogName TEXT, "
+    "FilePathName TEXT, "
+    "UpdateComputer TEXT NOT NULL DEFAULT '', "
+    "Remark TEXT, "
+    "DocContent BLOB)";
+const char kCreateIndex[] = "CREATE INDEX IF NOT EXISTS UserSettings_Owner ON UserSettings (UserLogName, FilePathName)";
+
+using Values = std::vector<std::optional<std::string>>;
+
+std::optional<std::string> columnValue(sqlite3_stmt* statement)
+{
+    if (sqlite3_column_type(statement, 0) == SQLITE_NULL) return std::nullopt;
+    const void* data = sqlite3_column_blob(statement, 0);
+    int size = sqlite3_column_bytes(statement, 0);
+    return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+bool parseRowid(const std::optional<std::string>& text, sqlite3_int64& rowid)
+{
+    if (!text) return false;
+    const char* end = text->data() + text->size();
+    auto result = std::from_chars(text->data(), end, rowid);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+// A transaction that rolls back unless it was committed.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : m_db(db) {}
+    ~Transaction()
+    {
+        if (m_open) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Starts it with `begin` ("BEGIN" or "BEGIN IMMEDIATE"), waiting out a busy database.
+    bool Begin(const char* begin, std::string& error)
+    {
+        int rc = SQLITE_BUSY;
+        for (int attempt = 0; attempt <= kBusyRetries && rc == SQLITE_BUSY; ++attempt)
+            rc = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr);
+        m_open = rc == SQLITE_OK;
+        if (!m_open) error = sqlite3_errmsg(m_db);
+        return m_open;
+    }
+
+    bool Commit(std::string& error)
+    {
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(m_db);
+            return false;
+        }
+        m_open = false;
+        return true;
+    }
+
+private:
+    sqlite3* m_db;
+    bool m_open = false;
+};
+
+class SqliteBackend final : public RefCounted<IQZDBBackend> {
+public:
+    explicit SqliteBackend(SqliteDatabase db) : m_db(std::move(db)) {}
+
+    bool Execute(const std::string& statement, std::string& error) override
+    {
+        return run(statement, {}, nullptr, error);
+    }
+
+    bool QueryColumn(const std::string& query, Values& values, std::string& error) override
+    {
+        return run(query, {}, &values, error);
+    }
+
+    std::uint64_t MaxBlobSize() const override
+    {
+        return static_cast<std::uint64_t>(sqlite3_limit(m_db.get(), SQLITE_LIMIT_LENGTH, -1));
+    }
+
+    bool WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
+                   const ChunkSource& source, std::string& error) override;
+    bool BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
+                  std::string& error) override;
+    bool ReadBlob(const std::string& rowQuery, const std::string& column,
+                  const std::function<void(std::uint64_t size)>& onSize, const ChunkSink& sink,
+                  std::string& error) override;
+
+    // Sets the connection up and creates the table when missing. False with the reason.
+    bool prepareSchema(std::string& error);
+
+private:
+    bool fail(std::string& error) const
+    {
+        error = sqlite3_errmsg(m_db.get());
+        return false;
+    }
+
+    bool compile(const std::string& sql, SqliteStatement& statement, std::string& error);
+    int stepAll(sqlite3_stmt* statement, Values* values);
+    bool run(const std::string& sql, std::initializer_list<sqlite3_int64> params, Values* values, std::string& error);
+    bool locateRow(const RowQuery& row, sqlite3_int64& rowid, std::string& error);
+    bool streamIn(const RowQuery& row, const std::string& column, sqlite3_int64 rowid, std::uint64_t size,
+                  const ChunkSource& source, std::string& error);
+    bool beginRead(const std::string& rowQuery, const std::string& column, Transaction& transaction, SqliteBlob& blob,
+                   std::string& error);
+    bool openValue(const RowQuery& row, const std::string& column, sqlite3_int64 rowid, SqliteBlob& blob,
+                   std::string& error);
+
+    SqliteDatabase m_db;
+};
+
+// Compiles exactly one statement: a text holding a second one is refused, so no value
+// placed in a statement can add a statement of its own.
+bool SqliteBackend::compile(const std::string& sql, SqliteStatement& statement, std::string& error)
+{
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
+    statement.reset(raw);
+    if (rc != SQLITE_OK) return fail(error);
+    if (!statement) {
+        error = "the statement is empty";
+        return false;
+    }
+    const char* end = sql.c_str() + sql.size();
+    if (std::any_of(tail, end, [](char ch) { return ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r'; })) {
+        error = "the text holds more than one statement";
+        return false;
+    }
+    return true;
+}
+
+// Steps `statement` to its end, collecting its first column into `values` when given.
+// Returns SQLITE_DONE or the failing result code.
+int SqliteBackend::stepAll(sqlite3_stmt* statement, Values* values)
+{
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (values) values->push_back(columnValue(statement));
+    }
+    return rc;
+}
+
+bool SqliteBackend::run(const std::string& sql, std::initializer_list<sqlite3_int64> params, Values* values,
+                        std::string& error)
+{
+    SqliteStatement statement;
+    if (!compile(sql, statement, error)) return false;
+    if (values && sqlite3_column_count(statement.get()) < 1) {
+        error = "the statement returns no column";
+        return false;
+    }
+    int index = 0;
+    for (sqlite3_int64 param : params) sqlite3_bind_int64(statement.get(), ++index, param);
+    Values rows;
+    int rc = stepAll(statement.get(), values ? &rows : nullptr);
+    // A statement outside a transaction that still met a busy database did nothing; run it
+    // again from the start.
+    for (int attempt = 0; rc == SQLITE_BUSY && attempt < kBusyRetries && sqlite3_get_autocommit(m_db.get());
+         ++attempt) {
+        sqlite3_reset(statement.get());
+        rows.clear();
+        rc = stepAll(statement.get(), values ? &rows : nullptr);
+    }
+    if (rc != SQLITE_DONE) return fail(error);
+    if (values) *values = std::move(rows);
+    return true;
+}
+
+bool SqliteBackend::prepareSchema(std::string& error)
+{
+    sqlite3_busy_timeout(m_db.get(), kBusyTimeoutMs);
+    // WAL lets readers and one writer of several processes work at once. Where the file
+    // system cannot give it, the database keeps its rollback journal and still works.
+    Values mode;
+    if (!run("PRAGMA journal_mode=WAL", {}, &mode, error)) return false;
+    // LIKE compares case as PostgreSQL's does, so both backends answer alike.
+    return run("PRAGMA case_sensitive_like=ON", {}, nullptr, error) && run(kCreateTable, {}, nullptr, error) &&
+           run(kCreateIndex, {}, nullptr, error);
+}
+
+bool SqliteBackend::locateRow(const RowQuery& row, sqlite3_int64& rowid, std::string& error)
+{
+    Values rowids;
+    if (!run("SELECT rowid FROM " + row.table + " WHERE " + row.condition, {}, &rowids, error)) return false;
+    if (rowids.size() != 1) {
+        error = rowids.empty() ? "the row query matches no row"
+                               : "the row query matches " + std::to_string(rowids.size()) + " rows";
+        return false;
+    }
+    if (!parseRowid(rowids[0], rowid)) {
+        error = "the row has no row number";
+        return false;
+    }
+    return true;
+}
+
+bool SqliteBackend::WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
+                              const ChunkSource& source, std::string& error)
+{
+    if (size > MaxBlobSize()) {
+        error = "the value of " + std::to_string(size) + " bytes exceeds the database's limit of " +
+                std::to_string(MaxBlobSize()) + " bytes";
+        return false;
+    }
+    RowQuery row;
+    if (!ParseRowQuery(rowQuery, row, error)) return false;
+    if (!IsPlainIdentifier(column)) {
+        error = "the column name is not a plain identifier";
+        return false;
+    }
+    Transaction transaction(m_db.get());
+    sqlite3_int64 rowid = 0;
+    return transaction.Begin("BEGIN IMMEDIATE", error) && locateRow(row, rowid, error) &&
+           streamIn(row, column, rowid, size, source, error) && transaction.Commit(error);
+}
+
+// Sizes the column to `size` zero bytes, then overwrites them with the source's chunks.
+bool SqliteBackend::streamIn(const RowQuery& row, const std::string& column, sqlite3_int64 rowid, std::uint64_t size,
+                             const ChunkSource& source, std::string& error)
+{
+    std::string resize = "UPDATE " + row.table + " SET " + column + "=zeroblob(?) WHERE rowid=?";
+    if (!run(resize, {static_cast<sqlite3_int64>(size), rowid}, nullptr, error)) return false;
+    if (size == 0) return true;
+    sqlite3_blob* raw = nullptr;
+    int rc = sqlite3_blob_open(m_db.get(), "main", row.table.c_str(), column.c_str(), rowid, 1, &raw);
+    SqliteBlob blob(raw);
+    if (rc != SQLITE_OK) return fail(error);
+    std::vector<char> buffer(std::min<std::uint64_t>(size, kChunkSize));
+    for (std::uint64_t done = 0; done < size;) {
+        std::size_t want = std::min<std::uint64_t>(size - done, buffer.size());
+        long got = source(buffer.data(), want);
+        if (got <= 0 || static_cast<std::size_t>(got) > want) {
+            error = got < 0 ? "the file could not be read"
+                            : "the file ended after " + std::to_string(done) + " of " + std::to_string(size) + " bytes";
+            return false;
+        }
+        if (sqlite3_blob_write(blob.get(), buffer.data(), static_cast<int>(got), static_cast<int>(done)) != SQLITE_OK)
+            return fail(error);
+        done += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+// Starts a read transaction, so that the size and every chunk come from the same state of
+// the row, and opens the value of the designated row; `blob` stays empty for a null value.
+bool SqliteBackend::beginRead(const std::string& rowQuery, const std::string& column, Transaction& transaction,
+                              SqliteBlob& blob, std::string& error)
+{
+    RowQuery row;
+    if (!ParseRowQuery(rowQuery, row, error)) return false;
+    if (!IsPlainIdentifier(column)) {
+        error = "the column name is not a plain identifier";
+        return false;
+    }
+    sqlite3_int64 rowid = 0;
+    return transaction.Begin("BEGIN", error) && locateRow(row, rowid, error) &&
+           openValue(row, column, rowid, blob, error);
+}
+
+bool SqliteBackend::openValue(const RowQuery& row, const std::string& column, sqlite3_int64 rowid, SqliteBlob& blob,
+                              std::string& error)
+{
+    Values type;
+    if (!run("SELECT typeof(" + column + ") FROM " + row.table + " WHERE rowid=?", {rowid}, &type, error)) return false;
+    if (type.size() == 1 && type[0] == "null") return true;
+    sqlite3_blob* raw = nullptr;
+    int rc = sqlite3_blob_open(m_db.get(), "main", row.table.c_str(), column.c_str(), rowid, 0, &raw);
+    blob.reset(raw);
+    return rc == SQLITE_OK || fail(error);
+}
+
+bool SqliteBackend::BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
+                             std::string& error)
+{
+    Transaction transaction(m_db.get());
+    SqliteBlob blob;
+    if (!beginRead(rowQuery, column, transaction, blob, error)) return false;
+    size = blob ? static_cast<std::uint64_t>(sqlite3_blob_bytes(blob.get())) : 0;
+    blob.reset();
+    return transaction.Commit(error);
+}
+
+bool SqliteBackend::ReadBlob(const std::string& rowQuery, const std::string& column,
+                             const std::function<void(std::uint64_t size)>& onSize, const ChunkSink& sink,
+                             std::string& error)
+{
+    Transaction transaction(m_db.get());
+    SqliteBlob blob;
+    if (!beginRead(rowQuery, column, transaction, blob, error)) return false;
+    int size = blob ? sqlite3_blob_bytes(blob.get()) : 0;
+    onSize(static_cast<std::uint64_t>(size));
+    std::vector<char> buffer(std::min<std::size_t>(static_cast<std::size_t>(size), kChunkSize));
+    for (int done = 0; done < size;) {
+        int piece = std::min(size - done, static_cast<int>(buffer.size()));
+        if (sqlite3_blob_read(blob.get(), buffer.data(), piece, done) != SQLITE_OK) return fail(error);
+        if (!sink(buffer.data(), static_cast<std::size_t>(piece))) {
+            error = "the receiver stopped the transfer";
+            return false;
+        }
+        done += piece;
+    }
+    blob.reset();
+    return transaction.Commit(error);
+}
+
+}  // namespace
+
+IQZDBBackend* OpenSqliteBackend(const std::string& path, std::string& error)
+{
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    SqliteDatabase db(raw);
+    if (rc != SQLITE_OK) {
+        error = "cannot open the SQLite database " + path + ": " + (db ? sqlite3_errmsg(db.get()) : "out of memory");
+        return nullptr;
+    }
+    auto* backend = new SqliteBackend(std::move(db));
+    if (!backend->prepareSchema(error)) {
+        error = "cannot prepare the SQLite database " + path + ": " + error;
+        backend->Release();
+        return nullptr;
+    }
+    return backend;
+}

@@ -1,0 +1,93 @@
+#include "ReplacementFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace {
+
+// How many names are tried before creating the temporary file is given up.
+constexpr int kNameAttempts = 100;
+
+bool failWithErrno(const std::string& what, std::string& error)
+{
+    int saved = errno;
+    error = what + ": " + std::strerror(saved);
+    errno = saved;
+    return false;
+}
+
+// The folder part of `path` with its final slash, or empty for a bare name.
+std::string folderOf(const std::string& path)
+{
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string randomSuffix(std::mt19937_64& generator)
+{
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(generator()));
+    return text;
+}
+
+// The rename is on the disk only once the folder is: best effort, since some file systems
+// refuse to flush a folder.
+void syncFolder(const std::string& folder)
+{
+    UniqueFd fd(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) fsync(fd.get());
+}
+
+}  // namespace
+
+ReplacementFile::~ReplacementFile()
+{
+    m_fd.reset();
+    if (!m_temp.empty()) unlink(m_temp.c_str());
+}
+
+bool ReplacementFile::Create(const std::string& target, std::string& error)
+{
+    m_target = target;
+    std::random_device seed;
+    std::mt19937_64 generator((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+    std::string folder = folderOf(target);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string temp = folder + ".qz-" + randomSuffix(generator) + ".tmp";
+        m_fd = UniqueFd(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (m_fd.valid()) {
+            m_temp = temp;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    return failWithErrno("cannot create a temporary file in the folder of " + target, error);
+}
+
+bool ReplacementFile::Write(const char* data, std::size_t size, std::string& error)
+{
+    while (size > 0) {
+        ssize_t written = write(m_fd.get(), data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return failWithErrno("cannot write the temporary file " + m_temp, error);
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        m_written += static_cast<std::uint64_t>(written);
+    }
+    return true;
+}
+
+bool ReplacementFile::Commit(std::string& error)
+{
+    if (fsync(m_fd.get()) != 0) return failWithErrno("cannot flush the temporary file " + m_temp, error);
+    if (!m_fd.reset()) return failWithErrno("cannot close the temporary file " + m_temp, error);
+    if (rename(m_temp.c_str(), m_target.c_str()) != 0) return failWithErrno("cannot replace " + m_target, error);
+    m_temp.clear();
+    syncFolder(folderOf(m_target));
+    return true;
+}

@@ -1,0 +1,39 @@
+// ReplacementFile: the new content of a file, written beside it and put in its place only
+// when complete.
+//
+// The bytes go to a new temporary file in the target's folder (so the final rename stays on
+// one file system and is atomic). Commit flushes it to the disk and renames it over the
+// target; until then the target keeps its old content, and a ReplacementFile that goes
+// without Commit removes its temporary file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "UniqueFd.h"
+
+class ReplacementFile {
+public:
+    ReplacementFile() = default;
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // Creates the temporary file for `target` (a POSIX path) with a name of its own, mode
+    // 0644 less the umask. False with the reason (and errno set) when it cannot.
+    bool Create(const std::string& target, std::string& error);
+    // Appends `size` bytes. False with the reason (and errno set) on a write error.
+    bool Write(const char* data, std::size_t size, std::string& error);
+    // Bytes written so far.
+    std::uint64_t Written() const { return m_written; }
+    // Flushes the file to the disk and renames it over the target. False with the reason
+    // (and errno set); the target is then untouched.
+    bool Commit(std::string& error);
+
+private:
+    std::string m_target;
+    std::string m_temp;  // empty once committed or never created
+    UniqueFd m_fd;
+    std::uint64_t m_written = 0;
+};

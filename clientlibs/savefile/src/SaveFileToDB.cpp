@@ -1,0 +1,264 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "QZDBConnection.h"
+#include "QZSaveFile.h"
+#include "ReplacementFile.h"
+#include "UniqueFd.h"
+#include "fw/FileApi.h"
+#include "fw/Gbk.h"
+#include "qzdb/Backend.h"
+#include "qzdb/DatabaseName.h"
+#include "qzdb/Trace.h"
+
+namespace {
+
+// The largest piece read from a local file at once.
+constexpr std::int32_t kChunkSize = 1 << 20;
+
+struct ProgressReport {
+    std::mutex mutex;
+    CQZSaveFileToDB::Progress callback = nullptr;
+    void* context = nullptr;
+};
+
+ProgressReport& progressReport()
+{
+    static ProgressReport report;
+    return report;
+}
+
+// The callback in force when a transfer starts; it serves that whole transfer.
+struct ProgressSink {
+    CQZSaveFileToDB::Progress callback = nullptr;
+    void* context = nullptr;
+
+    ProgressSink()
+    {
+        ProgressReport& report = progressReport();
+        std::lock_guard<std::mutex> lock(report.mutex);
+        callback = report.callback;
+        context = report.context;
+    }
+    void operator()(std::uint64_t done, std::uint64_t total) const
+    {
+        if (callback) callback(done, total, context);
+    }
+};
+
+// Puts a reference on `source` in `target`: the new one is taken before the old one is
+// given back, and an equal pointer is left alone.
+void assignRef(IQZUnknown*& target, IQZUnknown* source)
+{
+    if (target == source) return;
+    if (source) source->AddRef();
+    if (target) target->Release();
+    target = source;
+}
+
+// Keeps a reference on the transfer's backend in the object's interface slot for the
+// length of one call.
+class SlotHold {
+public:
+    SlotHold(IQZUnknown*& slot, IQZUnknown* backend) : m_slot(slot) { assignRef(m_slot, backend); }
+    ~SlotHold() { assignRef(m_slot, nullptr); }
+    SlotHold(const SlotHold&) = delete;
+    SlotHold& operator=(const SlotHold&) = delete;
+
+private:
+    IQZUnknown*& m_slot;
+};
+
+// What a transfer works with: the backend, and its arguments in UTF-8 and POSIX form.
+struct Request {
+    IQZDBBackend* backend = nullptr;
+    std::string rowQuery;
+    std::string column;
+    std::string localPath;
+};
+
+// Checks a transfer's arguments and finds its backend. False with the reason and an errno
+// value when the transfer cannot start.
+bool prepareRequest(const CString& rowQuery, const CString& localFile, const CString& column, const CString& dbName,
+                    Request& request, std::string& error, int& code)
+{
+    code = EINVAL;
+    if (dbName != QZ_DB_NAME) {
+        error = "unknown database name (only \"PDM\" is known)";
+        return false;
+    }
+    if (!GbkToUtf8(std::string_view(rowQuery.c_str(), rowQuery.GetLength()), request.rowQuery) ||
+        !GbkToUtf8(std::string_view(column.c_str(), column.GetLength()), request.column) ||
+        !WinPathToPosix(localFile, request.localPath) || request.localPath.empty()) {
+        error = "the row query, the local path or the column is not valid GBK text";
+        return false;
+    }
+    CQZDBConnect* connection = CQZDBConnect::GetCurDBConnect();
+    request.backend = connection ? connection->Backend() : nullptr;
+    if (request.backend == nullptr) {
+        code = EIO;
+        error = "no database is open";
+        return false;
+    }
+    return true;
+}
+
+// Opens the local file to upload and gives its size. False with the reason and errno.
+bool openUpload(const std::string& path, UniqueFd& fd, std::uint64_t& size, std::string& error)
+{
+    fd = UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info;
+    if (!fd.valid() || fstat(fd.get(), &info) != 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        errno = EISDIR;
+        error = path + " is not a regular file";
+        return false;
+    }
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+// Reads the next piece of an upload; -1 on a read error or when the file turns out longer
+// than it was when the upload began (a file changing under the upload is not stored).
+long readPiece(int fd, char* buffer, std::size_t capacity, std::uint64_t& done, std::uint64_t size, int& code)
+{
+    ssize_t got;
+    do {
+        got = read(fd, buffer, capacity);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        code = errno;
+        return -1;
+    }
+    done += static_cast<std::uint64_t>(got);
+    char probe;
+    if (got > 0 && done == size && pread(fd, &probe, 1, static_cast<off_t>(size)) > 0) {
+        code = EAGAIN;
+        return -1;
+    }
+    return static_cast<long>(got);
+}
+
+// A GBK text "<what>: <reason>" for PopFileFromDB's result; the reason is UTF-8.
+CString failureText(const char* what, const std::string& reason)
+{
+    CString text;
+    if (!Utf8ToGbk(std::string(what) + ": " + reason, text)) text = what;
+    return text;
+}
+
+}  // namespace
+
+CQZSaveFileToDB::CQZSaveFileToDB() : m_pTransfer(nullptr), m_nChunkSize(kChunkSize), m_nLastError(0) {}
+
+CQZSaveFileToDB::CQZSaveFileToDB(const CQZSaveFileToDB& other) : CQZSaveFileToDB()
+{
+    *this = other;
+}
+
+CQZSaveFileToDB& CQZSaveFileToDB::operator=(const CQZSaveFileToDB& other)
+{
+    assignRef(m_pTransfer, other.m_pTransfer);
+    m_nChunkSize = other.m_nChunkSize;
+    m_nLastError = other.m_nLastError;
+    return *this;
+}
+
+CQZSaveFileToDB::~CQZSaveFileToDB()
+{
+    assignRef(m_pTransfer, nullptr);
+}
+
+void CQZSaveFileToDB::SetProgressCallback(Progress callback, void* context)
+{
+    ProgressReport& report = progressReport();
+    std::lock_guard<std::mutex> lock(report.mutex);
+    report.callback = callback;
+    report.context = context;
+}
+
+int CQZSaveFileToDB::PushFileToDB(CString rowQuery, CString localFile, CString column, CString dbName)
+{
+    QZTrace("PushFileToDB", rowQuery);
+    Request request;
+    std::string error;
+    if (!prepareRequest(rowQuery, localFile, column, dbName, request, error, m_nLastError)) return 0;
+    UniqueFd fd;
+    std::uint64_t size = 0;
+    if (!openUpload(request.localPath, fd, size, error)) {
+        m_nLastError = errno;
+        return 0;
+    }
+    if (size > request.backend->MaxBlobSize()) {
+        m_nLastError = EFBIG;
+        return 0;
+    }
+    SlotHold hold(m_pTransfer, request.backend);
+    ProgressSink progress;
+    std::uint64_t done = 0;
+    int readError = 0;
+    auto source = [&](char* buffer, std::size_t capacity) {
+        std::size_t piece = std::min<std::size_t>(capacity, static_cast<std::size_t>(m_nChunkSize));
+        long got = readPiece(fd.get(), buffer, piece, done, size, readError);
+        if (got > 0) progress(done, size);
+        return got;
+    };
+    if (!request.backend->WriteBlob(request.rowQuery, request.column, size, source, error)) {
+        m_nLastError = readError ? readError : EIO;
+        return 0;
+    }
+    m_nLastError = 0;
+    return 1;
+}
+
+CString CQZSaveFileToDB::PopFileFromDB(CString rowQuery, CString localFile, CString column, CString dbName)
+{
+    QZTrace("PopFileFromDB", rowQuery);
+    Request request;
+    std::string error;
+    if (!prepareRequest(rowQuery, localFile, column, dbName, request, error, m_nLastError))
+        return failureText("cannot start the download", error);
+    ReplacementFile file;
+    if (!file.Create(request.localPath, error)) {
+        m_nLastError = errno;
+        return failureText("cannot write the local file", error);
+    }
+    SlotHold hold(m_pTransfer, request.backend);
+    ProgressSink progress;
+    std::uint64_t total = 0;
+    int writeError = 0;
+    std::string writeReason;
+    auto onSize = [&](std::uint64_t size) { total = size; };
+    auto sink = [&](const char* data, std::size_t size) {
+        if (!file.Write(data, size, writeReason)) {
+            writeError = errno;
+            return false;
+        }
+        progress(file.Written(), total);
+        return true;
+    };
+    if (!request.backend->ReadBlob(request.rowQuery, request.column, onSize, sink, error)) {
+        m_nLastError = writeError ? writeError : EIO;
+        return writeError ? failureText("cannot write the local file", writeReason)
+                          : failureText("cannot read the column", error);
+    }
+    if (file.Written() != total) {
+        m_nLastError = EIO;
+        return failureText("cannot read the column", "the database gave fewer bytes than it announced");
+    }
+    if (!file.Commit(error)) {
+        m_nLastError = errno;
+        return failureText("cannot write the local file", error);
+    }
+    m_nLastError = 0;
+    return CString();
+}

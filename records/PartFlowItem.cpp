@@ -1,0 +1,9 @@
+#include "records/PartFlowItem.h"
+
+CPartFlowItem::CPartFlowItem() = default;
+
+CPartFlowItem::CPartFlowItem(const CPartFlowItem& other) = default;
+
+CPartFlowItem& CPartFlowItem::operator=(const CPartFlowItem& other) = default;
+
+CPartFlowItem::~CPartFlowItem() = default;

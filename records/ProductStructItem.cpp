@@ -1,0 +1,32 @@
+#include "records/ProductStructItem.h"
+
+#include <cstdint>
+
+#include "fw/TextCompare.h"
+#include "records/CodeNumberOrder.h"
+#include "records/Difference.h"
+
+int CProductStructItem::CompByItemNo(const CProductStructItem* first, const CProductStructItem* second)
+{
+    return ClampToInt(std::int64_t{first->m_nItemNo} - second->m_nItemNo);
+}
+
+int CProductStructItem::CompByUpCode(const CProductStructItem* first, const CProductStructItem* second)
+{
+    return lstrcmpA(first->m_strUpCode, second->m_strUpCode);
+}
+
+int CProductStructItem::CompByCode(const CProductStructItem* first, const CProductStructItem* second)
+{
+    return lstrcmpA(first->m_strCode, second->m_strCode);
+}
+
+int CProductStructItem::DownCompByCode(const CProductStructItem* first, const CProductStructItem* second)
+{
+    return -lstrcmpA(first->m_strCode, second->m_strCode);
+}
+
+int CProductStructItem::CompByCodeNum(const CProductStructItem* first, const CProductStructItem* second)
+{
+    return CompareCodeNumbers(first->m_strCode, second->m_strCode);
+}

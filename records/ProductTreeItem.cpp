@@ -1,0 +1,9 @@
+#include "records/ProductTreeItem.h"
+
+CProductTreeItem::CProductTreeItem() = default;
+
+CProductTreeItem::CProductTreeItem(const CProductTreeItem& other) = default;
+
+CProductTreeItem& CProductTreeItem::operator=(const CProductTreeItem& other) = default;
+
+CProductTreeItem::~CProductTreeItem() = default;

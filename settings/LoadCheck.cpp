@@ -1,0 +1,31 @@
+// The load check: does this computer hold the user's stored settings?
+#include "QZPDMFC.h"
+#include "settings/LocalPaths.h"
+#include "settings/MachineName.h"
+#include "settings/Prologue.h"
+#include "settings/QZUserSettingsManage.h"
+#include "settings/SqlText.h"
+#include "settings/StatementTemplates.h"
+
+using namespace qzsettings;
+
+namespace {
+
+// The name the check looks for when the computer has no usable name of its own. No computer
+// writes it, so every row then counts as missing, unless some computer is really named so.
+constexpr const char kNoMachineName[] = "NoName";
+
+}  // namespace
+
+int CQZUserSettingsManage::SettingsIsLoaded(CString logName)
+{
+    CQZDBConnect* db = RunPrologue(logName);
+    if (db == nullptr) return 0;
+    CString machine = kNoMachineName;
+    GetMachineName(machine);
+    CString statement;
+    if (!FormatStatement(kCountMissingRows, {logName, machine}, statement)) return 0;
+    if (db->GetRecordCount(statement, kDatabaseName) > 0) return 0;
+    CFileName folder(UserSettingsFolder(logName));
+    return folder.Exist() ? 1 : 0;
+}

@@ -1,0 +1,64 @@
+#include "settings/LocalPaths.h"
+
+#include <string>
+#include <string_view>
+
+#include "QZPDMFC.h"
+#include "fw/Gbk.h"
+
+namespace qzsettings {
+
+namespace {
+
+// The text in UTF-8, where a "\" is always a separator and never the second byte of a GBK
+// character. False when it is not valid GBK.
+bool toUtf8(const CString& text, std::string& utf8)
+{
+    return GbkToUtf8(std::string_view(text.c_str(), static_cast<std::size_t>(text.GetLength())), utf8);
+}
+
+bool isSeparator(char ch)
+{
+    return ch == '\\' || ch == '/';
+}
+
+}  // namespace
+
+CString UserSettingsFolder(const CString& logName)
+{
+    return QZGetAppPath() + "Settings\\" + logName;
+}
+
+CString LocalCopy(const CString& filePathName)
+{
+    return QZGetAppPath() + filePathName;
+}
+
+bool StaysInAppFolder(const CString& filePathName)
+{
+    std::string path;
+    if (!toUtf8(filePathName, path)) return false;
+    int depth = 0;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = start;
+        while (end < path.size() && !isSeparator(path[end])) ++end;
+        std::string_view part(path.data() + start, end - start);
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsSingleFolderName(const CString& logName)
+{
+    std::string name;
+    if (!toUtf8(logName, name)) return false;
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string::npos;
+}
+
+}  // namespace qzsettings

@@ -1,0 +1,27 @@
+// Where stored settings live on the local disk.
+//
+// The application path (from the application-path accessor, ending with a backslash) is
+// asked anew at every use. A row's local copy is the application path followed by its file
+// path name; the user settings folder is the application path, "Settings\" and the log name.
+#pragma once
+
+#include "fw/CString.h"
+
+namespace qzsettings {
+
+// <application path>Settings\<log name>, with no separator at the end.
+CString UserSettingsFolder(const CString& logName);
+
+// <application path><file path name>.
+CString LocalCopy(const CString& filePathName);
+
+// True when the local copy of `filePathName` stays inside the application folder: no ".."
+// part climbs above it. "\" and "/" both separate parts here, as they do for the file calls.
+// False for text that is not valid GBK, whose parts cannot be told.
+bool StaysInAppFolder(const CString& filePathName);
+
+// True when `logName` names exactly one folder below the settings root: not empty, not "."
+// or "..", and holding neither "\" nor "/". False for text that is not valid GBK.
+bool IsSingleFolderName(const CString& logName);
+
+}  // namespace qzsettings

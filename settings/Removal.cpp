@@ -1,0 +1,37 @@
+// Removal of stored rows. Only the table changes: local files stay.
+#include "QZDBConnection.h"
+#include "settings/QZUserSettingsManage.h"
+#include "settings/SqlText.h"
+#include "settings/StatementTemplates.h"
+
+using namespace qzsettings;
+
+namespace {
+
+// Runs `statement` on the current connection. 1 when it ran, 0 when there is no connection
+// or it failed.
+int runOnCurrentConnection(const CString& statement)
+{
+    CQZDBConnect* db = CQZDBConnect::GetCurDBConnect();
+    if (db == nullptr) return 0;
+    return db->ExecuteSQLStatement(statement, kDatabaseName) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int CQZUserSettingsManage::RemoveSettings(CString filePathName, CString logName)
+{
+    // An empty log name never stands for the logged-on user here: deleting must name its rows.
+    if (logName.IsEmpty() || filePathName.IsEmpty()) return 0;
+    CString statement;
+    if (!FormatStatement(kDeleteFileRows, {logName, filePathName}, statement)) return 0;
+    return runOnCurrentConnection(statement);
+}
+
+int CQZUserSettingsManage::RemoveAllSettings(CString logName)
+{
+    if (logName.IsEmpty()) return 0;
+    CString statement;
+    if (!FormatStatement(kDeleteUserRows, {logName}, statement)) return 0;
+    return runOnCurrentConnection(statement);
+}

@@ -1,0 +1,57 @@
+// The statements the settings manager sends, as templates. FormatStatement (SqlText.h) fills
+// each %s with a value, its apostrophes doubled; the quotes around it belong to the template.
+// Every statement goes to the database named kDatabaseName.
+//
+// Each text is meant to run unchanged on every backend of the connection (SQLite and
+// PostgreSQL): only plain standard SQL plus replace() and COALESCE(), which both have and
+// both compare byte for byte.
+#pragma once
+
+namespace qzsettings {
+
+// The database name that every connection and transfer call takes last.
+inline constexpr const char kDatabaseName[] = "PDM";
+
+// Load check: counts the user's rows whose download list does not hold this computer's
+// entry. Values: log name, machine name. The list is prefixed with ";" so that every whole
+// entry, the first one included, reads ";name;"; replace() removes nothing exactly when that
+// text is absent. replace() knows no wildcards and is case-sensitive on both backends, so
+// "_" or "%" in a name match only themselves. A row with no list at all counts as missing.
+inline constexpr const char kCountMissingRows[] =
+    "SELECT COUNT(*) FROM UserSettings WHERE UserLogName='%s' AND (UpdateComputer IS NULL OR "
+    "replace(';' || UpdateComputer, ';%s;', '') = ';' || UpdateComputer)";
+
+// Values: log name.
+inline constexpr const char kSelectUserIds[] = "SELECT ID FROM UserSettings WHERE UserLogName='%s'";
+// Values: log name, file path name.
+inline constexpr const char kSelectFileIds[] =
+    "SELECT ID FROM UserSettings WHERE UserLogName='%s' AND FilePathName='%s'";
+// Values: ID.
+inline constexpr const char kSelectFilePathName[] = "SELECT FilePathName FROM UserSettings WHERE ID='%s'";
+// Values: ID. Only designates the row for the file transfer; nobody reads its result.
+inline constexpr const char kSelectRow[] = "SELECT * FROM UserSettings WHERE ID='%s'";
+// Values: ID.
+inline constexpr const char kSelectUpdateComputer[] = "SELECT UpdateComputer FROM UserSettings WHERE ID='%s'";
+
+// Writes a row's download list only if it still holds the list it was read with, so that an
+// entry another computer wrote in between is never overwritten. Values: new list, ID, the
+// list as read (a row with no list reads as the empty list).
+inline constexpr const char kUpdateComputerIfUnchanged[] =
+    "UPDATE UserSettings Set UpdateComputer='%s' WHERE ID='%s' AND COALESCE(UpdateComputer, '')='%s'";
+
+// Values: log name, file path name.
+inline constexpr const char kCountFileRows[] =
+    "SELECT COUNT(*) FROM UserSettings WHERE UserLogName='%s' AND FilePathName='%s'";
+// Values: log name, file path name, remark.
+inline constexpr const char kInsertRow[] =
+    "INSERT INTO UserSettings (UserLogName, FilePathName, Remark) VALUES ('%s', '%s', '%s')";
+
+// Values: log name, file path name.
+inline constexpr const char kDeleteFileRows[] = "DELETE FROM UserSettings WHERE UserLogName='%s' AND FilePathName='%s'";
+// Values: log name.
+inline constexpr const char kDeleteUserRows[] = "DELETE FROM UserSettings WHERE UserLogName='%s'";
+
+// The column that holds a stored file's bytes.
+inline constexpr const char kContentColumn[] = "DocContent";
+
+}  // namespace qzsettings

@@ -1,0 +1,138 @@
+// Storing and reading a column value in pieces, directly on each backend.
+#include <gtest/gtest.h>
+
+#include "clientlibs/ClientFixture.h"
+#include "qzdb/Backend.h"
+#include "qzdb/Ref.h"
+
+namespace {
+
+class BlobTest : public BackendTest {
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        m_backend = Db().Backend();
+    }
+
+    // Stores `bytes` through WriteBlob, a few bytes per piece.
+    bool Write(const std::string& rowQuery, const std::string& bytes, std::string& error)
+    {
+        std::size_t offset = 0;
+        auto source = [&](char* buffer, std::size_t capacity) {
+            std::size_t piece = std::min<std::size_t>({capacity, 7, bytes.size() - offset});
+            bytes.copy(buffer, piece, offset);
+            offset += piece;
+            return static_cast<long>(piece);
+        };
+        return m_backend->WriteBlob(rowQuery, "DocContent", bytes.size(), source, error);
+    }
+
+    std::string Read(const std::string& rowQuery)
+    {
+        std::string bytes, error;
+        std::uint64_t announced = 0;
+        auto onSize = [&](std::uint64_t size) { announced = size; };
+        auto sink = [&](const char* data, std::size_t size) {
+            bytes.append(data, size);
+            return true;
+        };
+        EXPECT_TRUE(m_backend->ReadBlob(rowQuery, "DocContent", onSize, sink, error)) << error;
+        EXPECT_EQ(announced, bytes.size());
+        return bytes;
+    }
+
+    IQZDBBackend* m_backend = nullptr;
+};
+
+TEST_P(BlobTest, ValueRoundTripsAndNullIsEmpty)
+{
+    std::string query = "SELECT * FROM UserSettings WHERE ID='" + AddRow("bob", "a.ini") + "'";
+    EXPECT_EQ(Read(query), "");
+    std::uint64_t size = 1;
+    std::string error;
+    EXPECT_TRUE(m_backend->BlobSize(query, "DocContent", size, error)) << error;
+    EXPECT_EQ(size, 0u);
+
+    const std::string bytes("\0\x01\xFF binary\r\n\0", 13);
+    ASSERT_TRUE(Write(query, bytes, error)) << error;
+    EXPECT_EQ(Read(query), bytes);
+    EXPECT_TRUE(m_backend->BlobSize(query, "DocContent", size, error)) << error;
+    EXPECT_EQ(size, bytes.size());
+}
+
+TEST_P(BlobTest, FailedWriteKeepsTheOldValue)
+{
+    std::string query = "SELECT * FROM UserSettings WHERE ID='" + AddRow("bob", "a.ini") + "'";
+    std::string error;
+    ASSERT_TRUE(Write(query, "old content", error)) << error;
+
+    auto shortSource = [calls = 0](char* buffer, std::size_t) mutable {
+        return calls++ == 0 ? (buffer[0] = 'x', 1L) : 0L;
+    };
+    auto failingSource = [](char*, std::size_t) { return -1L; };
+    EXPECT_FALSE(m_backend->WriteBlob(query, "DocContent", 100, shortSource, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(m_backend->WriteBlob(query, "DocContent", 100, failingSource, error));
+
+    EXPECT_EQ(Read(query), "old content");
+}
+
+// Row queries that do not designate exactly one row by the strict shape are refused
+// before any byte is taken from the source.
+TEST_P(BlobTest, RowQueryMustDesignateOneRow)
+{
+    std::string id = AddRow("bob", "a.ini");
+    AddRow("bob", "b.ini");
+    const std::string refused[] = {
+        "SELECT * FROM UserSettings WHERE UserLogName='bob'",
+        "SELECT * FROM UserSettings WHERE ID='999999'",
+        "SELECT * FROM UserSettings",
+        "SELECT * FROM UserSettings WHERE ",
+        "SELECT ID FROM UserSettings WHERE ID='" + id + "'",
+        "SELECT * FROM \"UserSettings\" WHERE ID='" + id + "'",
+        "SELECT * FROM UserSettings, UserSettings WHERE ID='" + id + "'",
+        "SELECT *  FROM UserSettings WHERE ID='" + id + "'",
+        "SELECT * FROM UserSettings WHERE ID='" + id + "'; DELETE FROM UserSettings",
+    };
+    auto untouchable = [](char*, std::size_t) -> long {
+        ADD_FAILURE() << "the source was read";
+        return -1;
+    };
+    for (const std::string& query : refused) {
+        SCOPED_TRACE(query);
+        std::string error;
+        EXPECT_FALSE(m_backend->WriteBlob(query, "DocContent", 1, untouchable, error));
+        EXPECT_FALSE(error.empty());
+        auto sink = [](const char*, std::size_t) { return true; };
+        EXPECT_FALSE(m_backend->ReadBlob(
+            query, "DocContent", [](std::uint64_t) {}, sink, error));
+    }
+    EXPECT_EQ(Db().GetRecordCount("SELECT COUNT(*) FROM UserSettings", "PDM"), 2);
+}
+
+TEST_P(BlobTest, ColumnMustBeAPlainName)
+{
+    std::string query = "SELECT * FROM UserSettings WHERE ID='" + AddRow("bob", "a.ini") + "'";
+    std::string error;
+    auto source = [](char*, std::size_t) { return -1L; };
+    EXPECT_FALSE(m_backend->WriteBlob(query, "DocContent=NULL, Remark", 1, source, error));
+    EXPECT_FALSE(m_backend->WriteBlob(query, "", 1, source, error));
+}
+
+TEST_P(BlobTest, ValueLargerThanTheLimitIsRefusedUnread)
+{
+    std::string query = "SELECT * FROM UserSettings WHERE ID='" + AddRow("bob", "a.ini") + "'";
+    std::string error;
+    auto untouchable = [](char*, std::size_t) -> long {
+        ADD_FAILURE() << "the source was read";
+        return -1;
+    };
+
+    EXPECT_FALSE(m_backend->WriteBlob(query, "DocContent", m_backend->MaxBlobSize() + 1, untouchable, error));
+    EXPECT_FALSE(error.empty());
+}
+
+INSTANTIATE_ON_BACKENDS(BlobTest);
+
+}  // namespace

@@ -1,0 +1,136 @@
+// The four statement operations of the connection on a real database of each backend.
+#include <gtest/gtest.h>
+
+#include "clientlibs/ClientFixture.h"
+#include "fw/CStringArray.h"
+
+namespace {
+
+using StatementTest = BackendTest;
+
+std::vector<std::string> Utf8Values(const CStringArray& values)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < values.GetSize(); ++i) out.push_back(Utf8(values[i]));
+    return out;
+}
+
+TEST_P(StatementTest, RowsComeBackInOrderAndCountsMatch)
+{
+    AddRow("bob", "a.ini");
+    AddRow("bob", "b.ini");
+    AddRow("eve", "c.ini");
+
+    CStringArray values;
+    values.Add("stale");
+    EXPECT_EQ(
+        Db().GetRecordInfo("SELECT FilePathName FROM UserSettings WHERE UserLogName='bob' ORDER BY ID", values, "PDM"),
+        2);
+    EXPECT_EQ(Utf8Values(values), (std::vector<std::string>{"a.ini", "b.ini"}));
+    EXPECT_EQ(Db().GetRecordCount("SELECT COUNT(*) FROM UserSettings WHERE UserLogName='bob'", "PDM"), 2);
+    EXPECT_EQ(Db().GetRecordCount("SELECT COUNT(*) FROM UserSettings WHERE UserLogName='nobody'", "PDM"), 0);
+    EXPECT_EQ(Db().GetRecordInfo("SELECT ID FROM UserSettings WHERE UserLogName='nobody'", values, "PDM"), 0);
+    EXPECT_TRUE(values.IsEmpty());
+    EXPECT_EQ(Db().GetSelectItemData("SELECT FilePathName FROM UserSettings WHERE UserLogName='nobody'", "PDM"), "");
+}
+
+TEST_P(StatementTest, ChineseTextRoundTripsAsGbk)
+{
+    const std::string path = "配置\\用户设置.ini";
+    std::string id = AddRow("张三", path);
+
+    CString stored = Db().GetSelectItemData(Gbk("SELECT FilePathName FROM UserSettings WHERE ID='" + id + "'"), "PDM");
+    EXPECT_EQ(stored, Gbk(path));
+    EXPECT_EQ(Db().GetRecordCount(Gbk("SELECT COUNT(*) FROM UserSettings WHERE UserLogName='张三'"), "PDM"), 1);
+}
+
+TEST_P(StatementTest, QuotedIdMatchesTheIntegerId)
+{
+    std::string id = AddRow("bob", "a.ini");
+    ASSERT_FALSE(id.empty());
+
+    EXPECT_EQ(Db().GetRecordCount(Gbk("SELECT COUNT(*) FROM UserSettings WHERE ID='" + id + "'"), "PDM"), 1);
+    Exec("UPDATE UserSettings Set UpdateComputer='alpha;' WHERE ID='" + id + "'");
+    EXPECT_EQ(Db().GetSelectItemData(Gbk("SELECT UpdateComputer FROM UserSettings WHERE ID='" + id + "'"), "PDM"),
+              "alpha;");
+}
+
+TEST_P(StatementTest, NewRowIsDownloadedByNoComputer)
+{
+    std::string id = AddRow("bob", "a.ini");
+
+    EXPECT_EQ(Db().GetRecordCount(Gbk("SELECT COUNT(*) FROM UserSettings WHERE ID='" + id + "' AND UpdateComputer=''"),
+                                  "PDM"),
+              1);
+}
+
+TEST_P(StatementTest, IdsAreNotReusedAfterADelete)
+{
+    std::string first = AddRow("bob", "a.ini");
+    Exec("DELETE FROM UserSettings WHERE UserLogName='bob'");
+    std::string second = AddRow("bob", "a.ini");
+
+    EXPECT_NE(first, second);
+}
+
+TEST_P(StatementTest, LikeComparesCase)
+{
+    std::string id = AddRow("bob", "a.ini");
+    Exec("UPDATE UserSettings Set UpdateComputer='ALPHA;' WHERE ID='" + id + "'");
+
+    EXPECT_EQ(Db().GetRecordCount("SELECT COUNT(*) FROM UserSettings WHERE UpdateComputer LIKE 'alpha;'", "PDM"), 0);
+    EXPECT_EQ(Db().GetRecordCount("SELECT COUNT(*) FROM UserSettings WHERE UpdateComputer LIKE 'ALPHA;'", "PDM"), 1);
+}
+
+TEST_P(StatementTest, NullValueReadsAsEmptyText)
+{
+    std::string id = AddRow("bob", "a.ini");
+    Exec("UPDATE UserSettings Set Remark=NULL WHERE ID='" + id + "'");
+
+    CStringArray values;
+    EXPECT_EQ(Db().GetRecordInfo(Gbk("SELECT Remark FROM UserSettings WHERE ID='" + id + "'"), values, "PDM"), 1);
+    EXPECT_EQ(Utf8Values(values), std::vector<std::string>{""});
+}
+
+// Every way a call can fail gives the failure results and a reason, and changes nothing.
+TEST_P(StatementTest, FailedCallsGiveFailureResults)
+{
+    AddRow("bob", "a.ini");
+    struct Case {
+        const char* what;
+        CString statement;
+        CString dbName;
+    };
+    const Case cases[] = {
+        {"syntax error", "SELEKT nothing", "PDM"},
+        {"unknown table", "SELECT ID FROM NoSuchTable", "PDM"},
+        {"other database", "SELECT ID FROM UserSettings", "OTHER"},
+        {"invalid GBK", "SELECT ID FROM UserSettings WHERE UserLogName='\x81'", "PDM"},
+        {"two statements", "SELECT ID FROM UserSettings; DELETE FROM UserSettings", "PDM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CStringArray values;
+        values.Add("stale");
+        EXPECT_EQ(Db().GetRecordInfo(c.statement, values, c.dbName), -1);
+        EXPECT_TRUE(values.IsEmpty());
+        EXPECT_EQ(Db().GetRecordCount(c.statement, c.dbName), -1);
+        EXPECT_EQ(Db().GetSelectItemData(c.statement, c.dbName), "");
+        EXPECT_EQ(Db().ExecuteSQLStatement(c.statement, c.dbName), 0);
+        EXPECT_FALSE(CQZDBConnect::LastError().empty());
+    }
+    EXPECT_EQ(Db().GetRecordCount("SELECT COUNT(*) FROM UserSettings", "PDM"), 1);
+    EXPECT_TRUE(CQZDBConnect::LastError().empty());
+}
+
+TEST_P(StatementTest, CountOfNoIntegerIsFailure)
+{
+    AddRow("bob", "a.ini");
+
+    EXPECT_EQ(Db().GetRecordCount("SELECT FilePathName FROM UserSettings", "PDM"), -1);
+    EXPECT_EQ(Db().GetRecordCount("SELECT ID FROM UserSettings WHERE UserLogName='nobody'", "PDM"), -1);
+}
+
+INSTANTIATE_ON_BACKENDS(StatementTest);
+
+}  // namespace

@@ -1,0 +1,124 @@
+// Downloads on a real database and a real application folder.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "settings/SettingsFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using DownloadTest = SettingsTest;
+INSTANTIATE_ON_BACKENDS(DownloadTest);
+
+TEST_P(DownloadTest, FullDownloadReplacesTheUserSettingsFolder)
+{
+    ASSERT_EQ(Upload("Settings\\zhang\\a.ini", "A", "zhang"), 1);
+    WriteFile(app("Settings/zhang/stray.txt"), "no row");
+    WriteFile(app("Settings/zhang/old/deep/stray.txt"), "no row");
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 1);
+    EXPECT_EQ(ReadFile(app("Settings/zhang/a.ini")), "A");
+    EXPECT_FALSE(Exists(app("Settings/zhang/stray.txt")));
+    EXPECT_FALSE(Exists(app("Settings/zhang/old")));
+}
+
+TEST_P(DownloadTest, UserWithoutRowsLosesTheFolder)
+{
+    WriteFile(app("Settings/zhang/stray.txt"), "no row");
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 1);
+    EXPECT_FALSE(Exists(app("Settings/zhang")));
+    EXPECT_TRUE(Exists(app("Settings")));
+}
+
+TEST_P(DownloadTest, FilesOutsideTheUserFolderAreWrittenAndKept)
+{
+    ASSERT_EQ(Upload("Settings\\shared\\common.ini", "C", "zhang"), 1);
+    ASSERT_EQ(Upload("top.ini", "T", "zhang"), 1);
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 1);
+    EXPECT_EQ(ReadFile(app("Settings/shared/common.ini")), "C");
+    EXPECT_EQ(ReadFile(app("top.ini")), "T");
+    ASSERT_EQ(m_manage.RemoveAllSettings("zhang"), 1);
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 1);
+    EXPECT_TRUE(Exists(app("Settings/shared/common.ini"))) << "only the user settings folder is emptied";
+}
+
+TEST_P(DownloadTest, RowsLeadingOutOfTheApplicationFolderAreSkipped)
+{
+    // Such rows cannot be uploaded; they can only come from elsewhere.
+    AddRow("zhang", "..\\escape.ini");
+    AddRow("zhang", "Settings\\..\\..\\escape2.ini");
+    AddRow("zhang", "Settings/zhang/../../../escape3.ini");
+    ASSERT_EQ(Upload("Settings\\zhang\\good.ini", "G", "zhang"), 1);
+
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 0) << "rows not written are reported";
+    EXPECT_EQ(ReadFile(app("Settings/zhang/good.ini")), "G") << "the others are written all the same";
+    EXPECT_EQ(m_manage.LoadSettings("..\\escape.ini", "zhang"), 0);
+    for (const char* name : {"escape.ini", "escape2.ini", "escape3.ini"})
+        EXPECT_FALSE(Exists(app("../" + std::string(name)))) << name;
+
+    // A caller that names the local file decides where it goes.
+    EXPECT_EQ(m_manage.LoadSettings("..\\escape.ini", "zhang", Gbk(outside("chosen.ini"))), 1);
+    EXPECT_TRUE(Exists(outside("chosen.ini")));
+}
+
+TEST_P(DownloadTest, LogNameThatIsNotOneFolderIsRefused)
+{
+    WriteFile(app("Settings/other/keep.ini"), "K");
+    WriteFile(app("keep.ini"), "K");
+    WriteFile(outside("keep.ini"), "K");
+    for (const char* logName : {".", "..", "..\\..", "a\\b", "a/b", "../.."}) {
+        AddRow(logName, "x.ini");
+        EXPECT_EQ(m_manage.LoadSettings(Gbk(logName)), 0) << logName;
+    }
+    EXPECT_TRUE(Exists(app("Settings/other/keep.ini")));
+    EXPECT_TRUE(Exists(app("keep.ini")));
+    EXPECT_TRUE(Exists(outside("keep.ini")));
+    EXPECT_FALSE(Exists(app("x.ini")));
+}
+
+TEST_P(DownloadTest, LinkInTheUserFolderIsRemovedNotFollowed)
+{
+    WriteFile(outside("target/precious.ini"), "P");
+    WriteFile(outside("file.ini"), "F");
+    fs::create_directories(app("Settings/zhang"));
+    fs::create_directory_symlink(outside("target"), app("Settings/zhang/folder-link"));
+    fs::create_symlink(outside("file.ini"), app("Settings/zhang/file-link"));
+    fs::create_symlink(outside("nowhere"), app("Settings/zhang/dangling-link"));
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 1);
+    EXPECT_FALSE(Exists(app("Settings/zhang")));
+    EXPECT_EQ(ReadFile(outside("target/precious.ini")), "P");
+    EXPECT_EQ(ReadFile(outside("file.ini")), "F");
+}
+
+TEST_P(DownloadTest, ReadOnlyFileInTheUserFolderStays)
+{
+    ASSERT_EQ(Upload("Settings\\zhang\\a.ini", "A", "zhang"), 1);
+    WriteFile(app("Settings/zhang/locked/ro.ini"), "R");
+    chmod(app("Settings/zhang/locked/ro.ini").c_str(), 0444);
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 1);
+    EXPECT_EQ(ReadFile(app("Settings/zhang/locked/ro.ini")), "R");
+    EXPECT_EQ(ReadFile(app("Settings/zhang/a.ini")), "A");
+}
+
+TEST_P(DownloadTest, RowThatCannotBeWrittenIsReported)
+{
+    ASSERT_EQ(Upload("blocked", "B", "zhang"), 1);
+    ASSERT_EQ(Upload("Settings\\zhang\\a.ini", "A", "zhang"), 1);
+    fs::create_directories(app("blocked/inside"));
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 0);
+    EXPECT_EQ(ReadFile(app("Settings/zhang/a.ini")), "A");
+    EXPECT_TRUE(fs::is_directory(app("blocked/inside")));
+}
+
+TEST_P(DownloadTest, SingleFileDownloadNeedsRowAndFolder)
+{
+    EXPECT_EQ(m_manage.LoadSettings("Settings\\zhang\\a.ini", "zhang"), 0) << "no row";
+    ASSERT_EQ(Upload("Settings\\zhang\\a.ini", "A", "zhang"), 1);
+    EXPECT_EQ(m_manage.LoadSettings("Settings\\zhang\\a.ini", "zhang"), 0) << "no folder is created";
+    EXPECT_FALSE(Exists(app("Settings/zhang")));
+    EXPECT_EQ(m_manage.LoadSettings("Settings\\zhang\\a.ini", "li", Gbk(outside("a.ini"))), 0) << "another user's";
+    EXPECT_FALSE(Exists(outside("a.ini")));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "settings/SettingsFixture.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "QZPDMFC.h"
+#include "QZUserManage.h"
+#include "fw/Gbk.h"
+#include "fw/MessageBox.h"
+
+namespace {
+
+std::string utf8(const CString& gbk)
+{
+    return GbkToUtf8OrThrow(gbk);
+}
+
+CQZDBConnect& connection()
+{
+    CQZDBConnect* db = CQZDBConnect::GetCurDBConnect();
+    if (db == nullptr) throw std::runtime_error("no current connection");
+    return *db;
+}
+
+}  // namespace
+
+CString Gbk(const std::string& utf8)
+{
+    return Utf8ToGbkOrThrow(utf8);
+}
+
+std::string Quoted(const std::string& value)
+{
+    std::string out = "'";
+    for (char ch : value) out += ch == '\'' ? std::string("''") : std::string(1, ch);
+    return out + "'";
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+void SettingsTest::SetUp()
+{
+    m_database = std::make_unique<TestDatabase>(GetParam(), m_dir);
+    std::string error;
+    ASSERT_TRUE(CQZDBConnect::OpenCurDBConnect(m_database->address().c_str(), error)) << error;
+    m_app = m_dir / "app";
+    std::filesystem::create_directories(m_app);
+    std::filesystem::create_directories(m_dir / "outside");
+    QZSetAppPath(Gbk(m_app));
+    QZLogOnUser("zhang");
+    QZSetMachineInfo("alpha");
+    SetMessageBoxHandler([this](HWND, const CString& text, const CString& caption, UINT style) {
+        m_boxes.push_back({utf8(text), utf8(caption), style});
+        if ((style & MB_TYPEMASK) != MB_YESNO) return IDOK;
+        if (m_answers.empty()) return IDYES;
+        int answer = m_answers.front();
+        m_answers.erase(m_answers.begin());
+        return answer;
+    });
+}
+
+void SettingsTest::TearDown()
+{
+    SetMessageBoxHandler({});
+    QZResetMachineInfo();
+    QZLogOffUser();
+    QZSetAppPath("");
+    CQZDBConnect::CloseCurDBConnect();
+    m_database.reset();
+}
+
+int SettingsTest::Upload(const std::string& filePathName, const std::string& bytes, const std::string& logName,
+                         const std::string& remark)
+{
+    std::string local = m_dir / ("upload-" + std::to_string(m_uploads++));
+    WriteFile(local, bytes);
+    return m_manage.SetSettings(Gbk(local), Gbk(filePathName), Gbk(remark), Gbk(logName));
+}
+
+std::string SettingsTest::Value(const std::string& query)
+{
+    return utf8(connection().GetSelectItemData(Gbk(query), "PDM"));
+}
+
+long SettingsTest::Count(const std::string& query)
+{
+    return connection().GetRecordCount(Gbk(query), "PDM");
+}
+
+void SettingsTest::Execute(const std::string& statement)
+{
+    if (connection().ExecuteSQLStatement(Gbk(statement), "PDM") == 0) throw std::runtime_error("failed: " + statement);
+}
+
+std::string SettingsTest::ListOf(const std::string& logName, const std::string& filePathName)
+{
+    return Value("SELECT UpdateComputer FROM UserSettings WHERE UserLogName=" + Quoted(logName) +
+                 " AND FilePathName=" + Quoted(filePathName));
+}
+
+void SettingsTest::SetList(const std::string& logName, const std::string& filePathName, const std::string& list)
+{
+    Execute("UPDATE UserSettings SET UpdateComputer=" + Quoted(list) + " WHERE UserLogName=" + Quoted(logName) +
+            " AND FilePathName=" + Quoted(filePathName));
+}
+
+std::string BackendName(const ::testing::TestParamInfo<std::string>& info)
+{
+    return info.param;
+}
+
+void SettingsTest::AddRow(const std::string& logName, const std::string& filePathName)
+{
+    Execute("INSERT INTO UserSettings (UserLogName, FilePathName, Remark) VALUES (" + Quoted(logName) + ", " +
+            Quoted(filePathName) + ", '')");
+}
+
+void SettingsTest::SetNoList(const std::string& logName, const std::string& filePathName)
+{
+    Execute("UPDATE UserSettings SET UpdateComputer=NULL WHERE UserLogName=" + Quoted(logName) +
+            " AND FilePathName=" + Quoted(filePathName));
+}

@@ -1,0 +1,137 @@
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+
+#include "Command.h"
+#include "GlobalOptions.h"
+#include "StartError.h"
+
+namespace {
+
+// Flags and options are told apart by the flag having no value name.
+using OptionMap = std::map<std::string, std::pair<CLI::Option*, bool /* takes a value */>>;
+
+// What CLI11 fills for one command: its sub-application, its operands and its options.
+struct ParsedCommand {
+    const Command* command;
+    CLI::App* app;
+    std::vector<std::string> operands = {};
+    OptionMap options = {};
+};
+
+void AddOption(CLI::App& app, const char* flag, const char* value, OptionMap& options)
+{
+    options[flag] = {value ? app.add_option(flag)->type_name(value) : app.add_flag(flag), value != nullptr};
+}
+
+std::string HelpHint(const Command* command)
+{
+    return std::string(" (see 'qzsettings ") + (command ? std::string(command->name) + " " : "") + "--help')";
+}
+
+void CollectOptions(const OptionMap& options, CommandLine& line)
+{
+    for (const auto& [flag, option] : options)
+        if (option.first->count() != 0) line.options[flag] = option.second ? option.first->results().back() : "";
+}
+
+// Checks the operand count against the command's table entry.
+void CheckOperands(const Command& command, const std::vector<std::string>& operands)
+{
+    if (operands.size() < static_cast<size_t>(command.required))
+        throw StartError(std::string(command.name) + ": missing " + command.operands[operands.size()] +
+                         HelpHint(&command));
+    if (operands.size() > command.operands.size())
+        throw StartError(std::string(command.name) + ": unexpected argument '" + operands[command.operands.size()] +
+                         "'" + HelpHint(&command));
+}
+
+// A one-line message for a parse error, naming an unknown command as such.
+std::string DescribeError(const CLI::ParseError& error, const CLI::App& app, const Command* command)
+{
+    if (!command && error.get_exit_code() == static_cast<int>(CLI::ExitCodes::ExtrasError)) {
+        const std::vector<std::string> extras = app.remaining();
+        if (!extras.empty() && extras.front().rfind("-", 0) != 0)
+            return "unknown command '" + extras.front() + "'" + HelpHint(nullptr);
+    }
+    return error.what() + HelpHint(command);
+}
+
+// The parser for the tables of global options and commands.
+class Parser {
+public:
+    Parser();
+    CommandLine Parse(int argc, char** argv);
+
+private:
+    ParsedCommand* Selected();
+
+    CLI::App m_app{"", "qzsettings"};
+    OptionMap m_globals;
+    std::vector<ParsedCommand> m_commands;
+};
+
+Parser::Parser()
+{
+    m_app.fallthrough();
+    m_app.set_help_flag("-h,--help");
+    m_app.require_subcommand(0, 1);
+    for (const GlobalOption& option : GlobalOptions()) AddOption(m_app, option.flag, option.value, m_globals);
+    for (const GlobalOption& option : GlobalOptions())
+        if (option.excludes) m_globals[option.flag].first->excludes(m_globals[option.excludes].first);
+
+    // CLI11 keeps pointers to each command's operand vector: the entries must not move.
+    m_commands.reserve(Commands().size());
+    for (const Command& command : Commands()) {
+        ParsedCommand& entry = m_commands.emplace_back(ParsedCommand{&command, m_app.add_subcommand(command.name)});
+        entry.app->add_option("operands", entry.operands);
+        for (const CommandOption& option : command.options)
+            AddOption(*entry.app, option.flag, option.value, entry.options);
+    }
+}
+
+ParsedCommand* Parser::Selected()
+{
+    for (ParsedCommand& entry : m_commands)
+        if (entry.app->parsed()) return &entry;
+    return nullptr;
+}
+
+CommandLine Parser::Parse(int argc, char** argv)
+{
+    CommandLine line;
+    try {
+        m_app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        line.help = true;
+        line.command = Selected() ? Selected()->command : nullptr;
+        return line;
+    } catch (const CLI::ParseError& error) {
+        throw StartError(DescribeError(error, m_app, Selected() ? Selected()->command : nullptr));
+    }
+    ParsedCommand* entry = Selected();
+    if (!entry) throw StartError("no command given" + HelpHint(nullptr));
+    CheckOperands(*entry->command, entry->operands);
+    line.command = entry->command;
+    line.operands = entry->operands;
+    CollectOptions(m_globals, line);
+    CollectOptions(entry->options, line);
+    return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, char** argv)
+{
+    return Parser().Parse(argc, argv);
+}
+
+std::optional<std::string> Setting(const CommandLine& line, const char* flag, const char* variable)
+{
+    auto given = line.options.find(flag);
+    if (given != line.options.end()) return given->second;
+    const char* value = variable ? std::getenv(variable) : nullptr;
+    if (value && *value) return std::string(value);
+    return std::nullopt;
+}

@@ -1,0 +1,26 @@
+// The command line of qzsettings, parsed against the tables of global options and commands.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Command;
+
+struct CommandLine {
+    const Command* command = nullptr;   // null only when help for the tool itself was asked for
+    bool help = false;                  // --help was given: print help and do nothing else
+    std::vector<std::string> operands;  // the command's operands, UTF-8 as typed
+    // Every option given, global or the command's: its flag and its value (empty for a flag).
+    std::map<std::string, std::string> options;
+};
+
+// Parses argv. Global options may stand before or after the command. Throws StartError with
+// a one-line message for anything it cannot take: no command, an unknown command or option,
+// a missing value, too few or too many operands, options that exclude each other.
+CommandLine ParseCommandLine(int argc, char** argv);
+
+// The value of global option `flag`, else of environment variable `variable` when it is set
+// and not empty (`variable` may be null); nothing when neither is there.
+std::optional<std::string> Setting(const CommandLine& line, const char* flag, const char* variable);

@@ -1,0 +1,126 @@
+#include "Command.h"
+#include "ListCommand.h"
+#include "Operations.h"
+
+const std::vector<Command>& Commands()
+{
+    static const std::vector<Command> commands{
+        {"init",
+         "init",
+         {},
+         0,
+         {},
+         "create the UserSettings table if it is missing",
+         "Opens the database and creates the table UserSettings when it is missing. Every other\n"
+         "command does the same on first use, so init only prepares an empty database.",
+         "qzsettings --db /srv/pdm/pdm.db init\n"
+         "qzsettings --db postgresql://pdm@dbhost/pdm init",
+         nullptr,
+         RunInit},
+        {"upload",
+         "upload LOCAL_FILE FILE_PATH_NAME [--remark TEXT]",
+         {"LOCAL_FILE", "FILE_PATH_NAME"},
+         2,
+         {{"--remark", "TEXT", "a note stored with a new file (an overwrite keeps the old note)"}},
+         "store a local file as one of the user's settings",
+         "Stores LOCAL_FILE in the database under FILE_PATH_NAME for the user (--log-name, else\n"
+         "the logged-on user). FILE_PATH_NAME is the file's place relative to the application\n"
+         "folder, its parts separated by backslashes; downloads write the file back there.\n"
+         "When the user already has a stored file of that name, the tool asks before overwriting\n"
+         "it (see --yes and --no). An overwrite keeps the stored remark and the computers' marks.",
+         "qzsettings --user bob upload ~/editor.ini 'Settings\\bob\\editor.ini' --remark 'editor colours'\n"
+         "qzsettings --yes --log-name bob upload ./toolbar.xml 'Settings\\bob\\toolbar.xml'",
+         nullptr,
+         RunUpload},
+        {"download",
+         "download [FILE_PATH_NAME [--to LOCAL_FILE]]",
+         {"FILE_PATH_NAME"},
+         0,
+         {{"--to", "LOCAL_FILE", "write the stored file to LOCAL_FILE instead of its place"}},
+         "write the user's stored settings to this computer",
+         "Without FILE_PATH_NAME: the full download. Empties the user settings folder\n"
+         "(APPLICATION_FOLDER/Settings/USER) and writes every stored file of the user to its place\n"
+         "below the application folder. It does not mark the computer: run mark after it, or use\n"
+         "sync, which does both. Fails (exit status 1) when any file could not be written.\n"
+         "With FILE_PATH_NAME: writes that one stored file to its place below the application\n"
+         "folder, whose folder must exist, or to LOCAL_FILE with --to.",
+         "qzsettings --user bob download\n"
+         "qzsettings --log-name bob download 'Settings\\bob\\editor.ini' --to /tmp/editor.ini",
+         CheckDownload,
+         RunDownload},
+        {"mark",
+         "mark",
+         {},
+         0,
+         {},
+         "record that this computer holds the user's settings",
+         "Adds this computer's name (--machine) to the list of computers on every stored file of\n"
+         "the user. check and sync read these marks.",
+         "qzsettings --user bob --machine beta mark",
+         nullptr,
+         RunMark},
+        {"unmark",
+         "unmark",
+         {},
+         0,
+         {},
+         "remove this computer's mark from the user's settings",
+         "Removes this computer's name from the list of computers on every stored file of the\n"
+         "user, so that the next sync on this computer downloads them again.",
+         "qzsettings --user bob --machine beta unmark",
+         nullptr,
+         RunUnmark},
+        {"check",
+         "check",
+         {},
+         0,
+         {},
+         "tell whether this computer holds the user's settings",
+         "Prints 'loaded' (exit status 0) when every stored file of the user carries this\n"
+         "computer's mark and the user settings folder exists; else prints 'not loaded' (exit\n"
+         "status 1).",
+         "qzsettings --user bob --machine beta check\n"
+         "qzsettings --user bob check >/dev/null || echo 'settings missing here'",
+         nullptr,
+         RunCheck},
+        {"remove",
+         "remove (FILE_PATH_NAME | --all) --log-name NAME",
+         {"FILE_PATH_NAME"},
+         0,
+         {{"--all", nullptr, "remove every stored file of the user"}},
+         "delete stored settings from the database",
+         "Deletes the user's stored file FILE_PATH_NAME, or with --all every stored file of the\n"
+         "user. Files on the computers stay. The user must be named with --log-name: removal never\n"
+         "falls back to the logged-on user, and without --log-name it fails (exit status 1).",
+         "qzsettings --log-name bob remove 'Settings\\bob\\editor.ini'\n"
+         "qzsettings --log-name bob remove --all",
+         CheckRemove,
+         RunRemove},
+        {"list",
+         "list [--json]",
+         {},
+         0,
+         {{"--json", nullptr, "print a JSON array instead of the table"}},
+         "show the user's stored settings and the computers that hold them",
+         "One line per stored file of the user: its ID, its file path name, its size in bytes, the\n"
+         "computers that marked it as downloaded, and its remark. With --json: an array of objects\n"
+         "with the keys id, file_path_name, size, computers and remark.",
+         "qzsettings --user bob list\n"
+         "qzsettings --log-name bob list --json",
+         nullptr,
+         RunList},
+        {"sync",
+         "sync",
+         {},
+         0,
+         {},
+         "what the client does at log-on: download and mark unless loaded",
+         "Runs check; when this computer does not hold the user's settings, runs the full download\n"
+         "and, when every file was written, mark. Exit status 0 when the settings are loaded here at\n"
+         "the end.",
+         "qzsettings --user bob --machine beta sync",
+         nullptr,
+         RunSync},
+    };
+    return commands;
+}

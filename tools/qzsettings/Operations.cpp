@@ -1,0 +1,168 @@
+#include "Operations.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Invocation.h"
+#include "Progress.h"
+#include "Session.h"
+#include "StartError.h"
+#include "Text.h"
+#include "settings/QZUserSettingsManage.h"
+
+namespace {
+
+int Done(const std::string& outcome)
+{
+    ClearProgressLine();
+    std::printf("%s\n", outcome.c_str());
+    return 0;
+}
+
+int Failed(const std::string& reason)
+{
+    ClearProgressLine();
+    std::fprintf(stderr, "qzsettings: %s\n", reason.c_str());
+    return 1;
+}
+
+constexpr const char* kNobody = "nobody is logged on: give --user NAME or --log-name NAME";
+
+// Fails for an operation that gave 0: with the reason that nobody is logged on when that is
+// so, else with `reason`.
+int FailedFor(const Session& session, const std::string& reason)
+{
+    return Failed(session.UserName().empty() ? kNobody : reason);
+}
+
+std::string Owner(const Session& session)
+{
+    return session.UserName() + "'s settings";
+}
+
+// Where a download writes a stored file: the application folder followed by its file path
+// name, each backslash a folder separator.
+std::string LocalCopy(const Session& session, const CString& filePathName)
+{
+    std::string path = ToUtf8(filePathName);
+    for (char& ch : path)
+        if (ch == '\\') ch = '/';
+    return session.AppPath() + "/" + path;
+}
+
+int RunFullDownload(Session& session)
+{
+    CQZUserSettingsManage manage;
+    if (manage.LoadSettings(session.LogName()))
+        return Done("downloaded " + Owner(session) + " below " + session.AppPath());
+    return FailedFor(session, "could not download every file of " + Owner(session) +
+                                  " (the files that could be written were written)");
+}
+
+int RunSingleDownload(const Invocation& invocation, Session& session)
+{
+    CQZUserSettingsManage manage;
+    const CString& filePathName = invocation.operands[0];
+    const bool toFile = invocation.Has("--to");
+    const std::string target = toFile ? ToUtf8(invocation.Value("--to")) : LocalCopy(session, filePathName);
+    const int result = toFile ? manage.LoadSettings(filePathName, session.LogName(), invocation.Value("--to"))
+                              : manage.LoadSettings(filePathName, session.LogName());
+    const std::string name = "'" + ToUtf8(filePathName) + "'";
+    if (result) return Done("downloaded " + name + " to " + target);
+    return FailedFor(session, "could not download " + name + " of " + session.UserName() + ": it is not stored, or " +
+                                  target + " cannot be written");
+}
+
+}  // namespace
+
+int RunInit(const Invocation&, Session& session)
+{
+    return Done("the table UserSettings is ready in " + session.Database());
+}
+
+int RunUpload(const Invocation& invocation, Session& session)
+{
+    const CString& localFile = invocation.operands[0];
+    const CString& filePathName = invocation.operands[1];
+    CQZUserSettingsManage manage;
+    const int refusals = session.Refusals();
+    const std::string what = "'" + ToUtf8(localFile) + "' as '" + ToUtf8(filePathName) + "'";
+    if (manage.SetSettings(localFile, filePathName, invocation.Value("--remark"), session.LogName()))
+        return Done("stored " + what + " for " + session.UserName());
+    std::error_code error;
+    if (!std::filesystem::exists(ToUtf8(localFile), error))
+        return Failed("cannot upload '" + ToUtf8(localFile) + "': no such file");
+    if (session.Refusals() > refusals)
+        return Failed("kept the stored '" + ToUtf8(filePathName) + "': the answer was No (--yes overwrites)");
+    return FailedFor(session, "could not store " + what + " for " + session.UserName());
+}
+
+int RunDownload(const Invocation& invocation, Session& session)
+{
+    return invocation.operands.empty() ? RunFullDownload(session) : RunSingleDownload(invocation, session);
+}
+
+int RunMark(const Invocation&, Session& session)
+{
+    CQZUserSettingsManage manage;
+    if (manage.SetLoadedFlag(1, session.LogName()))
+        return Done("marked " + Owner(session) + " as held by " + session.MachineName());
+    if (session.MachineName().empty()) return Failed("this computer has no name: give --machine NAME");
+    return FailedFor(session, "could not mark " + Owner(session) + " as held by " + session.MachineName());
+}
+
+int RunUnmark(const Invocation&, Session& session)
+{
+    CQZUserSettingsManage manage;
+    if (manage.SetLoadedFlag(0, session.LogName()))
+        return Done("removed the mark of " + session.MachineName() + " from " + Owner(session));
+    if (session.MachineName().empty()) return Failed("this computer has no name: give --machine NAME");
+    return FailedFor(session, "could not remove the mark of " + session.MachineName() + " from " + Owner(session));
+}
+
+int RunCheck(const Invocation&, Session& session)
+{
+    CQZUserSettingsManage manage;
+    if (manage.SettingsIsLoaded(session.LogName())) return Done("loaded");
+    std::printf("not loaded\n");
+    return session.UserName().empty() ? Failed(kNobody) : 1;
+}
+
+int RunRemove(const Invocation& invocation, Session& session)
+{
+    CQZUserSettingsManage manage;
+    const bool all = invocation.Has("--all");
+    const std::string what = all ? "every stored file" : "'" + ToUtf8(invocation.operands[0]) + "'";
+    const int result = all ? manage.RemoveAllSettings(session.LogName())
+                           : manage.RemoveSettings(invocation.operands[0], session.LogName());
+    if (result) return Done("removed " + what + " of " + ToUtf8(session.LogName()) + " from the database");
+    if (session.LogName().IsEmpty())
+        return Failed("remove needs --log-name NAME: stored settings are removed only for a user named there");
+    return Failed("could not remove " + what + " of " + ToUtf8(session.LogName()) + ": the database refused it");
+}
+
+int RunSync(const Invocation&, Session& session)
+{
+    CQZUserSettingsManage manage;
+    const std::string machine = session.MachineName();
+    if (manage.SettingsIsLoaded(session.LogName())) return Done(Owner(session) + " are already loaded on " + machine);
+    if (!manage.LoadSettings(session.LogName()))
+        return FailedFor(session, "could not download every file of " + Owner(session) + "; " + machine +
+                                      " is not marked as holding them");
+    if (!manage.SetLoadedFlag(1, session.LogName()))
+        return Failed("downloaded " + Owner(session) + " but could not mark them as held by " + machine);
+    return Done("downloaded " + Owner(session) + " and marked them as held by " + machine);
+}
+
+void CheckDownload(const Invocation& invocation)
+{
+    if (invocation.Has("--to") && invocation.operands.empty())
+        throw StartError("download: --to needs a FILE_PATH_NAME (see 'qzsettings download --help')");
+}
+
+void CheckRemove(const Invocation& invocation)
+{
+    if (invocation.Has("--all") == !invocation.operands.empty())
+        throw StartError("remove: give either FILE_PATH_NAME or --all (see 'qzsettings remove --help')");
+}

@@ -1,0 +1,133 @@
+#include "Session.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "CommandLine.h"
+#include "QZDBConnection.h"
+#include "QZPDMFC.h"
+#include "QZUserManage.h"
+#include "StartError.h"
+#include "Text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder that holds the running program.
+std::string ProgramFolder()
+{
+    std::error_code error;
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error) throw StartError("cannot find the folder of qzsettings; give --app-path");
+    return program.parent_path().string();
+}
+
+// `path` made absolute and normal, without a final slash; it must be an existing folder.
+std::string ApplicationFolder(const std::string& path)
+{
+    std::error_code error;
+    fs::path folder = fs::absolute(path, error).lexically_normal();
+    if (error || !fs::is_directory(folder, error))
+        throw StartError("the application folder '" + path + "' does not exist");
+    std::string text = folder.string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// The operating system's login name of the user running the tool, or empty.
+std::string LoginName()
+{
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name && *entry->pw_name) return entry->pw_name;
+    for (const char* variable : {"LOGNAME", "USER"})
+        if (const char* value = std::getenv(variable); value && *value) return value;
+    return "";
+}
+
+// `text` on one line: each run of white space (line breaks included) becomes one blank.
+std::string OneLine(const std::string& text)
+{
+    std::string line;
+    for (char ch : text) {
+        const bool blank = std::isspace(static_cast<unsigned char>(ch));
+        if (!blank)
+            line += ch;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    if (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+Answer AnswerOf(const CommandLine& line)
+{
+    if (line.options.count("--yes")) return Answer::Yes;
+    if (line.options.count("--no")) return Answer::No;
+    return Answer::Ask;
+}
+
+}  // namespace
+
+Session::Session(const CommandLine& line) : m_boxes(AnswerOf(line))
+{
+    if (auto trace = Setting(line, "--trace-sql", nullptr)) setenv("QZ_TRACE_SQL", trace->c_str(), 1);
+    auto appPath = Setting(line, "--app-path", "QZ_APP_PATH");
+    m_appPath = ApplicationFolder(appPath ? *appPath : ProgramFolder());
+    QZSetAppPath(ToGbk("the application folder", m_appPath));
+    LogOn(line);
+    SetMachine(line);
+    if (auto logName = Setting(line, "--log-name", nullptr)) m_logName = ToGbk("--log-name", *logName);
+    OpenDatabase(Setting(line, "--db", "QZ_DB").value_or(m_appPath + "/pdm.db"));
+}
+
+Session::~Session()
+{
+    CQZDBConnect::CloseCurDBConnect();
+}
+
+std::string Session::UserName() const
+{
+    return m_logName.IsEmpty() ? m_user : ToUtf8(m_logName);
+}
+
+std::string Session::MachineName() const
+{
+    CMachineInfo info;
+    return info.GetInfo() ? ToUtf8(info.GetName()) : "";
+}
+
+void Session::LogOn(const CommandLine& line)
+{
+    if (line.options.count("--no-user")) {
+        QZLogOffUser();
+        return;
+    }
+    auto user = Setting(line, "--user", "QZ_USER");
+    if (user && user->empty()) throw StartError("--user needs a name; --no-user logs nobody on");
+    m_user = user ? *user : LoginName();
+    if (m_user.empty())
+        QZLogOffUser();
+    else
+        QZLogOnUser(ToGbk(user ? "the user name" : "the login name", m_user));
+}
+
+void Session::SetMachine(const CommandLine& line)
+{
+    auto machine = Setting(line, "--machine", "QZ_MACHINE");
+    if (!machine) return;
+    if (machine->empty()) throw StartError("--machine needs a name");
+    QZSetMachineInfo(ToGbk("the machine name", *machine));
+}
+
+void Session::OpenDatabase(const std::string& address)
+{
+    std::string error;
+    if (!CQZDBConnect::OpenCurDBConnect(address.c_str(), error))
+        throw StartError("cannot open the database '" + address + "': " + OneLine(error));
+    m_database = address;
+}
