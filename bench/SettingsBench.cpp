@@ -103,7 +103,10 @@ std::string withDatabase(const std::string& url, const std::string& database)
     return base.substr(0, base.rfind('/') + 1) + database;
 }
 
-CString gbk(const std::string& utf8) { return Utf8ToGbkOrThrow(utf8); }
+CString gbk(const std::string& utf8)
+{
+    return Utf8ToGbkOrThrow(utf8);
+}
 
 // A scratch folder, removed with everything in it when the object goes.
 class WorkFolder {
@@ -190,7 +193,8 @@ private:
         std::string local = m_folder + "/small.ini";
         for (int i = 0; i < m_options.smallFiles; ++i) {
             std::ofstream(local, std::ios::trunc) << std::string(1024 + i % 3072, static_cast<char>('a' + i % 26));
-            std::string path = "Settings\\many\\group" + std::to_string(i / 100) + "\\file" + std::to_string(i) + ".ini";
+            std::string path =
+                "Settings\\many\\group" + std::to_string(i / 100) + "\\file" + std::to_string(i) + ".ini";
             require(m_manage.SetSettings(gbk(local), gbk(path), "", "many") == 1, "small upload");
         }
     }
@@ -205,10 +209,14 @@ Options parse(int argc, char** argv)
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string name = argv[i];
-        if (name == "--pg") options.pgUrl = argv[i + 1];
-        else if (name == "--large-mib") options.largeMiB = std::atol(argv[i + 1]);
-        else if (name == "--small") options.smallFiles = std::atoi(argv[i + 1]);
-        else throw std::invalid_argument("unknown option " + name);
+        if (name == "--pg")
+            options.pgUrl = argv[i + 1];
+        else if (name == "--large-mib")
+            options.largeMiB = std::atol(argv[i + 1]);
+        else if (name == "--small")
+            options.smallFiles = std::atoi(argv[i + 1]);
+        else
+            throw std::invalid_argument("unknown option " + name);
     }
     if (argc % 2 == 0) throw std::invalid_argument(std::string("option without a value: ") + argv[argc - 1]);
     if (options.largeMiB < 1 || options.smallFiles < 1) throw std::invalid_argument("sizes must be positive");

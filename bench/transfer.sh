@@ -23,15 +23,13 @@ measure() {
   read -r peak_kib seconds <"$work/figures"
 }
 
-qz() {
-  "$tool" --db "$db" --user bench --machine bench-pc --app-path "$work/app" --yes "$@"
-}
+qz=("$tool" --db "$db" --user bench --machine bench-pc --app-path "$work/app" --yes)
 
 measure cp "$work/big.bin" "$work/copy.bin"
 cp_kib=$peak_kib cp_s=$seconds
-measure qz upload "$work/big.bin" 'Settings\bench\big.bin'
+measure "${qz[@]}" upload "$work/big.bin" 'Settings\bench\big.bin'
 up_kib=$peak_kib up_s=$seconds
-measure qz download 'Settings\bench\big.bin' --to "$work/back.bin"
+measure "${qz[@]}" download 'Settings\bench\big.bin' --to "$work/back.bin"
 down_kib=$peak_kib down_s=$seconds
 cmp -s "$work/big.bin" "$work/back.bin" || { echo "transfer.sh: the downloaded file differs" >&2; exit 1; }
 

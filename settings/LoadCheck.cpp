@@ -25,7 +25,10 @@ int CQZUserSettingsManage::SettingsIsLoaded(CString logName)
     GetMachineName(machine);
     CString statement;
     if (!FormatStatement(kCountMissingRows, {logName, machine}, statement)) return 0;
-    if (db->GetRecordCount(statement, kDatabaseName) > 0) return 0;
+    // Rows missing here answer no, and so does a count the database could not give (the
+    // connection reports that as a negative count): a check that could not run must not
+    // tell the caller to skip the download.
+    if (db->GetRecordCount(statement, kDatabaseName) != 0) return 0;
     CFileName folder(UserSettingsFolder(logName));
     return folder.Exist() ? 1 : 0;
 }

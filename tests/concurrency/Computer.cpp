@@ -71,11 +71,15 @@ void Computer::Download(const std::string& user)
 void Computer::mark(const std::string& user, int flag)
 {
     CString logName = Utf8ToGbkOrThrow(user);
-    if (m_manage.SetLoadedFlag(flag, logName) != 1) fail("marking " + user + " with " + std::to_string(flag) + " failed");
+    if (m_manage.SetLoadedFlag(flag, logName) != 1)
+        fail("marking " + user + " with " + std::to_string(flag) + " failed");
     if (m_manage.SettingsIsLoaded(logName) != flag)
         fail("the load check of " + user + " does not say " + std::to_string(flag) + " after marking");
 }
 
-void Computer::fail(const std::string& what) { m_failures.push_back(MachineName(m_number) + ": " + what); }
+void Computer::fail(const std::string& what)
+{
+    m_failures.push_back(MachineName(m_number) + ": " + what);
+}
 
 }  // namespace concurrency

@@ -1,8 +1,9 @@
 // Sixteen computers, each in a process of its own, roam the same users' settings through one
-// database server at the same time: uploads over each other, full downloads, marks set and
-// cleared, load checks. Afterwards the table must hold every row once (except where two
-// computers created the same new row at once, which the operations allow), every computer's
-// mark, and content that is exactly one uploaded version.
+// database at the same time (a PostgreSQL server, and a SQLite file shared on one machine):
+// uploads over each other, full downloads, marks set and cleared, load checks. Afterwards the
+// table must hold every row once (except where two computers created the same new row at
+// once, which the operations allow), every computer's mark, and content that is exactly one
+// uploaded version.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,8 +58,7 @@ std::vector<std::string> entries(const std::string& list)
 // Body of a child process: one computer through both phases. It tells the parent through
 // `ready` when its first phase is done and starts the second when `gate` closes. Exits 0
 // when all went well; prints what failed otherwise.
-[[noreturn]] void runComputer(int number, const std::string& folder, const std::string& address, int ready,
-                              int gate)
+[[noreturn]] void runComputer(int number, const std::string& folder, const std::string& address, int ready, int gate)
 {
     int status = 2;
     try {
@@ -147,14 +147,15 @@ protected:
             ++racers;
             EXPECT_EQ(ids(rowsOf(user, PrivatePath(user, computer))).size(), 1u) << PrivatePath(user, computer);
         }
-        std::size_t raced = ids(rowsOf(user, RacePath(user))).size(); std::fprintf(stderr, "RACED %zu of %d\n", raced, racers);
+        std::size_t raced = ids(rowsOf(user, RacePath(user))).size();
         EXPECT_TRUE(raced >= 1 && raced <= static_cast<std::size_t>(racers)) << raced << " rows of " << RacePath(user);
         std::vector<std::string> all = ids("SELECT ID FROM UserSettings WHERE UserLogName='" + user + "'");
         EXPECT_EQ(all.size(), StoredPaths(user).size() - 1 + raced) << user;
         std::set<std::string> marking = MarkingMachines(user);
         std::vector<std::string> expected(marking.begin(), marking.end());
         for (const std::string& id : all) {
-            std::vector<std::string> marks = entries(value("SELECT UpdateComputer FROM UserSettings WHERE ID='" + id + "'"));
+            std::vector<std::string> marks =
+                entries(value("SELECT UpdateComputer FROM UserSettings WHERE ID='" + id + "'"));
             std::sort(marks.begin(), marks.end());
             EXPECT_EQ(marks, expected) << "row " << id << " of " << user;
         }

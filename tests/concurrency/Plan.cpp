@@ -57,7 +57,10 @@ std::vector<std::string> SharedPaths(const std::string& user)
     return {folder + "a.ini", folder + "conf\\b.dat", folder + "conf\\deep\\c.xml"};
 }
 
-std::string RacePath(const std::string& user) { return "Settings\\" + user + "\\new.ini"; }
+std::string RacePath(const std::string& user)
+{
+    return "Settings\\" + user + "\\new.ini";
+}
 
 std::string PrivatePath(const std::string& user, int computer)
 {
@@ -74,9 +77,15 @@ std::set<std::string> StoredPaths(const std::string& user)
     return paths;
 }
 
-std::string CreatingUser(int computer) { return Users()[computer % Users().size()]; }
+std::string CreatingUser(int computer)
+{
+    return Users()[computer % Users().size()];
+}
 
-std::string RoundUser(int computer, int round) { return Users()[(computer + round) % Users().size()]; }
+std::string RoundUser(int computer, int round)
+{
+    return Users()[(computer + round) % Users().size()];
+}
 
 std::string RoundPath(int computer, int round)
 {
@@ -115,11 +124,10 @@ std::string CheckVersion(const std::string& path, const std::string& bytes)
         return "its header does not name " + path;
     int computer = -1;
     int round = -1;
-    if (std::sscanf(bytes.c_str() + prefix.size(), "%d|%d\n", &computer, &round) != 2)
-        return "its header is malformed";
+    if (std::sscanf(bytes.c_str() + prefix.size(), "%d|%d\n", &computer, &round) != 2) return "its header is malformed";
     if (!isPlanned(path, computer, round))
-        return "no computer uploaded the version it names (" + std::to_string(computer) + ", " +
-               std::to_string(round) + ")";
+        return "no computer uploaded the version it names (" + std::to_string(computer) + ", " + std::to_string(round) +
+               ")";
     if (bytes != Version(path, computer, round))
         return "its bytes differ from the version it names (" + std::to_string(computer) + ", " +
                std::to_string(round) + ")";

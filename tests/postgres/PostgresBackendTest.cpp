@@ -18,7 +18,10 @@ namespace {
 using Values = std::vector<std::optional<std::string>>;
 using Backend = QZRef<IQZDBBackend>;
 
-bool haveServer() { return std::getenv("QZ_TEST_PG_URL") != nullptr; }
+bool haveServer()
+{
+    return std::getenv("QZ_TEST_PG_URL") != nullptr;
+}
 
 Backend openBackend(const std::string& address)
 {
@@ -48,7 +51,10 @@ IQZDBBackend::ChunkSource sourceOf(const std::string& bytes)
     };
 }
 
-std::string rowQuery(const std::string& id) { return "SELECT * FROM UserSettings WHERE ID='" + id + "'"; }
+std::string rowQuery(const std::string& id)
+{
+    return "SELECT * FROM UserSettings WHERE ID='" + id + "'";
+}
 
 // The content of row `id`, checking that the size announced first matches the bytes.
 std::string readContent(IQZDBBackend& backend, const std::string& id)
@@ -338,11 +344,11 @@ TEST(PostgresSchemaTest, ProcessesCreatingTheTableAtOnceAllSucceed)
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    EXPECT_EQ(PgScalar(db.address(), "SELECT count(*) FROM pg_class WHERE relname IN ('usersettings', "
-                                     "'usersettings_user_path')"),
+    EXPECT_EQ(PgScalar(db.address(),
+                       "SELECT count(*) FROM pg_class WHERE relname IN ('usersettings', "
+                       "'usersettings_user_path')"),
               "2");
-    EXPECT_EQ(PgScalar(db.address(), "SELECT count(*) FROM pg_trigger WHERE tgname = 'usersettings_dropcontent'"),
-              "1");
+    EXPECT_EQ(PgScalar(db.address(), "SELECT count(*) FROM pg_trigger WHERE tgname = 'usersettings_dropcontent'"), "1");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(StatementsTest, LoadCheckCountsMissingRowsThenLooksAtTheFolder)
     m_db->Queue(A::Count(2));
     EXPECT_EQ(m_manage.SettingsIsLoaded("zhang"), 0);
     m_db->Queue(A::Failure());
-    EXPECT_EQ(m_manage.SettingsIsLoaded("zhang"), 1) << "a failed count leads to the folder test";
+    EXPECT_EQ(m_manage.SettingsIsLoaded("zhang"), 0) << "a count that could not be taken answers no";
     EXPECT_EQ(Calls(), Strings(3, kCountMissing));
 }
 

@@ -16,7 +16,10 @@ using Values = std::vector<std::optional<std::string>>;
 // The server's type number of an oid column, the type of a column that holds file content.
 constexpr unsigned int kOidType = 26;
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
 
 // The designated row of a transfer and the column to move, checked.
 bool parseTarget(const std::string& rowQuery, const std::string& column, RowQuery& row, std::string& error)
@@ -74,8 +77,8 @@ public:
                   std::string& error) override;
 
 private:
-    bool replaceContent(const RowQuery& row, const std::string& column, std::uint64_t size,
-                        const ChunkSource& source, std::string& error);
+    bool replaceContent(const RowQuery& row, const std::string& column, std::uint64_t size, const ChunkSource& source,
+                        std::string& error);
     bool beginRead(const std::string& rowQuery, const std::string& column, PostgresTransaction& transaction,
                    std::optional<unsigned int>& oid, std::string& error);
 
@@ -130,8 +133,8 @@ bool PostgresBackend::replaceContent(const RowQuery& row, const std::string& col
     unsigned int oid = 0;
     if (!WritePostgresLargeObject(m_session, size, source, oid, error)) return false;
     PostgresResult updated;
-    std::string update = "UPDATE " + row.table + " SET " + column + " = " + std::to_string(oid) +
-                         " WHERE ctid = '" + located.Value(0, 0) + "'";
+    std::string update = "UPDATE " + row.table + " SET " + column + " = " + std::to_string(oid) + " WHERE ctid = '" +
+                         located.Value(0, 0) + "'";
     if (!m_session.Run(update, updated, error)) return false;
     if (updated.AffectedRows() == 1) return true;
     error = "the row changed while its content was written";
@@ -169,8 +172,7 @@ bool PostgresBackend::BlobSize(const std::string& rowQuery, const std::string& c
 // Begins a read-only transaction with one snapshot for all its statements and finds the
 // large object of the designated row: `oid` is empty when the column is null.
 bool PostgresBackend::beginRead(const std::string& rowQuery, const std::string& column,
-                                PostgresTransaction& transaction, std::optional<unsigned int>& oid,
-                                std::string& error)
+                                PostgresTransaction& transaction, std::optional<unsigned int>& oid, std::string& error)
 {
     RowQuery row;
     PostgresResult located;
@@ -178,8 +180,7 @@ bool PostgresBackend::beginRead(const std::string& rowQuery, const std::string& 
         !transaction.Begin("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", error) ||
         !m_session.Run(selectRow(row, column, ""), located, error) || !isOneContentRow(located, 0, column, error))
         return false;
-    if (!located.IsNull(0, 0))
-        oid = static_cast<unsigned int>(std::strtoul(located.Value(0, 0).c_str(), nullptr, 10));
+    if (!located.IsNull(0, 0)) oid = static_cast<unsigned int>(std::strtoul(located.Value(0, 0).c_str(), nullptr, 10));
     return true;
 }
 

@@ -95,7 +95,10 @@ bool copyToSink(PostgresSession& session, int fd, std::uint64_t size, const IQZD
 
 }  // namespace
 
-std::uint64_t PostgresLargeObjectLimit(std::uint64_t blockSize) { return 0x7FFFFFFFull * (blockSize / 4); }
+std::uint64_t PostgresLargeObjectLimit(std::uint64_t blockSize)
+{
+    return 0x7FFFFFFFull * (blockSize / 4);
+}
 
 bool WritePostgresLargeObject(PostgresSession& session, std::uint64_t size, const IQZDBBackend::ChunkSource& source,
                               unsigned int& oid, std::string& error)
@@ -116,8 +119,8 @@ bool PostgresLargeObjectSize(PostgresSession& session, unsigned int oid, std::ui
 }
 
 bool ReadPostgresLargeObject(PostgresSession& session, unsigned int oid,
-                             const std::function<void(std::uint64_t size)>& onSize,
-                             const IQZDBBackend::ChunkSink& sink, std::string& error)
+                             const std::function<void(std::uint64_t size)>& onSize, const IQZDBBackend::ChunkSink& sink,
+                             std::string& error)
 {
     LargeObjectDescriptor object(session, oid, INV_READ);
     std::uint64_t size = 0;

@@ -26,5 +26,5 @@ bool PostgresLargeObjectSize(PostgresSession& session, unsigned int oid, std::ui
 // Gives the size of large object `oid` to `onSize`, then its bytes to `sink` chunk by chunk.
 // False with the reason in `error` when the object cannot be read or `sink` stops the transfer.
 bool ReadPostgresLargeObject(PostgresSession& session, unsigned int oid,
-                             const std::function<void(std::uint64_t size)>& onSize,
-                             const IQZDBBackend::ChunkSink& sink, std::string& error);
+                             const std::function<void(std::uint64_t size)>& onSize, const IQZDBBackend::ChunkSink& sink,
+                             std::string& error);

@@ -34,26 +34,50 @@ void ignoreNotice(void*, const char*) {}
 
 }  // namespace
 
-void PostgresResult::Free::operator()(pg_result* result) const { PQclear(result); }
+void PostgresResult::Free::operator()(pg_result* result) const
+{
+    PQclear(result);
+}
 
-int PostgresResult::Rows() const { return PQntuples(m_result.get()); }
+int PostgresResult::Rows() const
+{
+    return PQntuples(m_result.get());
+}
 
-int PostgresResult::Columns() const { return PQnfields(m_result.get()); }
+int PostgresResult::Columns() const
+{
+    return PQnfields(m_result.get());
+}
 
-bool PostgresResult::IsNull(int row, int column) const { return PQgetisnull(m_result.get(), row, column) != 0; }
+bool PostgresResult::IsNull(int row, int column) const
+{
+    return PQgetisnull(m_result.get(), row, column) != 0;
+}
 
 std::string PostgresResult::Value(int row, int column) const
 {
     return std::string(PQgetvalue(m_result.get(), row, column), PQgetlength(m_result.get(), row, column));
 }
 
-unsigned int PostgresResult::ColumnType(int column) const { return PQftype(m_result.get(), column); }
+unsigned int PostgresResult::ColumnType(int column) const
+{
+    return PQftype(m_result.get(), column);
+}
 
-long PostgresResult::AffectedRows() const { return std::atol(PQcmdTuples(m_result.get())); }
+long PostgresResult::AffectedRows() const
+{
+    return std::atol(PQcmdTuples(m_result.get()));
+}
 
-std::string PostgresResult::CommandTag() const { return PQcmdStatus(m_result.get()); }
+std::string PostgresResult::CommandTag() const
+{
+    return PQcmdStatus(m_result.get());
+}
 
-void PostgresSession::Finish::operator()(pg_conn* conn) const { PQfinish(conn); }
+void PostgresSession::Finish::operator()(pg_conn* conn) const
+{
+    PQfinish(conn);
+}
 
 bool PostgresSession::Open(const std::string& address, std::string& error)
 {
@@ -121,4 +145,7 @@ bool PostgresSession::Run(const std::string& statement, std::string& error)
     return Run(statement, ignored, error);
 }
 
-std::string PostgresSession::LastError() const { return trimmed(PQerrorMessage(m_conn.get())); }
+std::string PostgresSession::LastError() const
+{
+    return trimmed(PQerrorMessage(m_conn.get()));
+}
