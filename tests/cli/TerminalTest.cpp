@@ -1,14 +1,34 @@
 // What the tool does on a terminal: it asks the overwrite question there, and shows the
 // progress of long transfers. The terminal is the same on every backend, so these run on
 // SQLite alone.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "cli/CliFixture.h"
 
 namespace {
+
+// Some build machines run without pseudo-terminals; the terminal behaviour cannot be shown
+// there.
+bool PseudoTerminalsAvailable()
+{
+    int fd = posix_openpt(O_RDWR | O_NOCTTY);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
 
 const std::string kEditor = R"(Settings\bob\editor.ini)";
 
 class TerminalTest : public CliTest {
 protected:
+    void SetUp() override
+    {
+        if (!PseudoTerminalsAvailable()) GTEST_SKIP() << "no pseudo-terminals on this machine";
+        CliTest::SetUp();
+    }
+
     ToolResult OnTerminal(const std::vector<std::string>& args, const std::string& typed)
     {
         App("alpha");
