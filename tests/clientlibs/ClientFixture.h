@@ -12,6 +12,7 @@
 #include "QZDBConnection.h"
 #include "QZUnknown.h"
 #include "fw/CString.h"
+#include "support/FileContent.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
 
@@ -33,8 +34,6 @@ private:
 CString Gbk(const std::string& utf8);
 std::string Utf8(const CString& gbk);
 
-void WriteFile(const std::string& path, const std::string& bytes);
-std::string ReadFile(const std::string& path);
 // Names in `folder`, "." and ".." left out, sorted.
 std::vector<std::string> ListFolder(const std::string& folder);
 

@@ -13,6 +13,7 @@
 #include "QZDBConnection.h"
 #include "fw/CString.h"
 #include "settings/QZUserSettingsManage.h"
+#include "support/FileContent.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
 
@@ -29,9 +30,6 @@ struct ShownBox {
 // `value` as an SQL text literal: between apostrophes, its own apostrophes doubled.
 std::string Quoted(const std::string& value);
 
-// Whole-file helpers on POSIX paths.
-void WriteFile(const std::string& path, const std::string& bytes);
-std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 
 class SettingsTest : public ::testing::TestWithParam<std::string> {
