@@ -38,8 +38,6 @@ std::string Utf8(const CString& gbk)
     return GbkToUtf8OrThrow(gbk);
 }
 
-
-
 std::vector<std::string> ListFolder(const std::string& folder)
 {
     std::vector<std::string> names;

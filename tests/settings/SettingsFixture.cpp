@@ -39,8 +39,6 @@ std::string Quoted(const std::string& value)
     return out + "'";
 }
 
-
-
 bool Exists(const std::string& path)
 {
     struct stat info;
