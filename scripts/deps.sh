@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev
-  locales time
+  time
 )
 
 missing=()
