@@ -13,7 +13,8 @@ public:
     CFileName& operator=(const CFileName& other);
     virtual ~CFileName();
 
-    // True when a file or a folder of this path exists (a link counts as existing).
+    // True when a file or a folder of this path exists; a link counts as what it leads to,
+    // so one that leads nowhere does not exist.
     bool Exist();
     CString GetPath() const { return m_strPath; }
     // The parts of the path: the drive (always empty on POSIX), the folder up to and with

@@ -36,9 +36,10 @@ bool writeRowToLocalCopy(CQZDBConnect& db, CQZSaveFileToDB& transfer, const CStr
     return writeRow(transfer, id, localCopy);
 }
 
-// Writes every stored row of the user's `filePathName` to `localFile`. 1 when at least one
-// row matched and each was written; 0 otherwise.
-int downloadFile(CQZDBConnect& db, const CString& filePathName, const CString& logName, const CString& localFile)
+// Writes every stored row of the user's `filePathName` to `localFile`, or, when it is null,
+// to the local copy of `filePathName` (built for each row, from the application path of
+// that moment). 1 when at least one row matched and each was written; 0 otherwise.
+int downloadFile(CQZDBConnect& db, const CString& filePathName, const CString& logName, const CString* localFile)
 {
     CString idQuery;
     if (!FormatStatement(kSelectFileIds, {logName, filePathName}, idQuery)) return 0;
@@ -47,7 +48,10 @@ int downloadFile(CQZDBConnect& db, const CString& filePathName, const CString& l
     if (ids.IsEmpty()) return 0;
     CQZSaveFileToDB transfer;
     bool allWritten = true;
-    for (int i = 0; i < ids.GetSize(); ++i) allWritten = writeRow(transfer, ids[i], localFile) && allWritten;
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        CString target = localFile ? *localFile : LocalCopy(filePathName);
+        allWritten = writeRow(transfer, ids[i], target) && allWritten;
+    }
     return allWritten ? 1 : 0;
 }
 
@@ -83,12 +87,12 @@ int CQZUserSettingsManage::LoadSettings(CString filePathName, CString logName)
 {
     CQZDBConnect* db = RunPrologue(logName);
     if (db == nullptr || !StaysInAppFolder(filePathName)) return 0;
-    return downloadFile(*db, filePathName, logName, LocalCopy(filePathName));
+    return downloadFile(*db, filePathName, logName, nullptr);
 }
 
 int CQZUserSettingsManage::LoadSettings(CString filePathName, CString logName, CString localFile)
 {
     CQZDBConnect* db = RunPrologue(logName);
     if (db == nullptr) return 0;
-    return downloadFile(*db, filePathName, logName, localFile);
+    return downloadFile(*db, filePathName, logName, &localFile);
 }

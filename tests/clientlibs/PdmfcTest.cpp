@@ -72,18 +72,20 @@ TEST(FileNameTest, CopiesCarryPathAndParts)
     }
 }
 
-TEST(FileNameTest, ExistSeesFilesFoldersAndLinks)
+TEST(FileNameTest, ExistSeesFilesFoldersAndLinksThatLeadSomewhere)
 {
     TempDir dir;
     WriteFile(dir / "file", "x");
     ASSERT_EQ(mkdir((dir / "folder").c_str(), 0755), 0);
     ASSERT_EQ(symlink("nowhere", (dir / "dangling").c_str()), 0);
+    ASSERT_EQ(symlink("folder", (dir / "to-folder").c_str()), 0);
     ASSERT_EQ(mkdir((dir / "用户").c_str(), 0755), 0);
 
     EXPECT_TRUE(CFileName((dir / "file").c_str()).Exist());
     EXPECT_TRUE(CFileName((dir / "folder").c_str()).Exist());
     EXPECT_TRUE(CFileName(Gbk(dir.path() + "\\folder")).Exist());
-    EXPECT_TRUE(CFileName((dir / "dangling").c_str()).Exist());
+    EXPECT_TRUE(CFileName((dir / "to-folder").c_str()).Exist());
+    EXPECT_FALSE(CFileName((dir / "dangling").c_str()).Exist()) << "a link that leads nowhere names nothing";
     EXPECT_TRUE(CFileName(Gbk(dir / "用户")).Exist());
     EXPECT_FALSE(CFileName((dir / "missing").c_str()).Exist());
     EXPECT_FALSE(CFileName("").Exist());

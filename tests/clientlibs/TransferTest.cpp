@@ -129,6 +129,32 @@ TEST_P(TransferTest, DownloadFailingLateKeepsTheOldFile)
     EXPECT_EQ(ListFolder(m_dir / "target"), (std::vector<std::string>{"file.ini", "folder"}));
 }
 
+// A path that names a folder is refused before any byte is written beside it.
+TEST_P(TransferTest, DownloadToAFolderWritesNothing)
+{
+    ASSERT_EQ(mkdir((m_dir / "app").c_str(), 0755), 0);
+    const std::vector<std::string> before = ListFolder(m_dir.path());
+    for (const std::string& target : {m_dir / "app", m_dir / "app\\", m_dir / "app/", m_dir / "new\\"}) {
+        SCOPED_TRACE(target);
+        EXPECT_NE(Pop(target), "");
+        EXPECT_EQ(m_transfer.GetLastError(), EISDIR);
+        EXPECT_EQ(ListFolder(m_dir.path()), before) << "no temporary file is left beside the folder";
+    }
+}
+
+// A replaced file keeps its permissions: settings kept private stay private.
+TEST_P(TransferTest, ReplacedFileKeepsItsMode)
+{
+    WriteFile(m_dir / "in", "content");
+    ASSERT_EQ(Push(m_dir / "in"), 1);
+    WriteFile(m_dir / "private.ini", "old");
+    ASSERT_EQ(chmod((m_dir / "private.ini").c_str(), 0600), 0);
+    EXPECT_EQ(Pop(m_dir / "private.ini"), "");
+    struct stat info;
+    ASSERT_EQ(stat((m_dir / "private.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
 TEST_P(TransferTest, DownloadDoesNotCreateFolders)
 {
     EXPECT_NE(Pop(m_dir / "missing/file.ini"), "");
@@ -144,6 +170,9 @@ TEST_P(TransferTest, FailedUploadKeepsTheOldContent)
     EXPECT_EQ(Push(m_dir / "missing"), 0);
     EXPECT_EQ(m_transfer.GetLastError(), ENOENT);
     EXPECT_EQ(Push(m_dir.path()), 0);
+    EXPECT_EQ(m_transfer.GetLastError(), EISDIR);
+    ASSERT_EQ(mkfifo((m_dir / "pipe").c_str(), 0644), 0);
+    EXPECT_EQ(Push(m_dir / "pipe"), 0) << "a pipe with no writer is refused, not waited on";
     EXPECT_EQ(m_transfer.GetLastError(), EISDIR);
     EXPECT_EQ(
         m_transfer.PushFileToDB("SELECT * FROM UserSettings WHERE ID='999999'", Gbk(m_dir / "in"), "DocContent", "PDM"),

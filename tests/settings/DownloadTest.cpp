@@ -1,7 +1,10 @@
 // Downloads on a real database and a real application folder.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "settings/SettingsFixture.h"
 
@@ -109,6 +112,24 @@ TEST_P(DownloadTest, RowThatCannotBeWrittenIsReported)
     EXPECT_EQ(m_manage.LoadSettings("zhang"), 0);
     EXPECT_EQ(ReadFile(app("Settings/zhang/a.ini")), "A");
     EXPECT_TRUE(fs::is_directory(app("blocked/inside")));
+}
+
+// An empty file path name, or one of separators alone, names the application folder
+// itself: no file can go there, and nothing is written beside it either.
+TEST_P(DownloadTest, RowNamingTheApplicationFolderIsReportedAndWritesNothingBesideIt)
+{
+    AddRow("zhang", "");
+    AddRow("zhang", "\\");
+    const fs::path parent = fs::path(app()).parent_path();
+    std::vector<std::string> before;
+    for (const auto& entry : fs::directory_iterator(parent)) before.push_back(entry.path().filename());
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 0);
+    std::vector<std::string> after;
+    for (const auto& entry : fs::directory_iterator(parent)) after.push_back(entry.path().filename());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(fs::is_directory(app()));
 }
 
 TEST_P(DownloadTest, SingleFileDownloadNeedsRowAndFolder)

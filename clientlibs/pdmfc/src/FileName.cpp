@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "QZPDMFC.h"
@@ -66,5 +69,11 @@ CFileName::~CFileName() = default;
 
 bool CFileName::Exist()
 {
-    return GetFileAttributesA(m_strPath) != INVALID_FILE_ATTRIBUTES;
+    DWORD attributes = GetFileAttributesA(m_strPath);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return true;
+    // A link counts as what it leads to: one that leads nowhere names no file or folder.
+    std::string path;
+    struct stat target;
+    return WinPathToPosix(m_strPath, path) && stat(path.c_str(), &target) == 0;
 }

@@ -1,6 +1,7 @@
 #include "ReplacementFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,6 +55,13 @@ ReplacementFile::~ReplacementFile()
 bool ReplacementFile::Create(const std::string& target, std::string& error)
 {
     m_target = target;
+    // A folder can never be replaced by a file: refuse before writing a byte beside it.
+    struct stat existing;
+    bool replacing = lstat(target.c_str(), &existing) == 0;
+    if (replacing && S_ISDIR(existing.st_mode)) {
+        errno = EISDIR;
+        return failWithErrno(target + " is a folder", error);
+    }
     std::random_device seed;
     std::mt19937_64 generator((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
     std::string folder = folderOf(target);
@@ -62,6 +70,8 @@ bool ReplacementFile::Create(const std::string& target, std::string& error)
         m_fd = UniqueFd(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
         if (m_fd.valid()) {
             m_temp = temp;
+            // A file that is replaced keeps who may read it: settings kept private stay so.
+            if (replacing && S_ISREG(existing.st_mode)) fchmod(m_fd.get(), existing.st_mode & 07777);
             return true;
         }
         if (errno != EEXIST) break;

@@ -20,8 +20,9 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // Creates the temporary file for `target` (a POSIX path) with a name of its own, mode
-    // 0644 less the umask. False with the reason (and errno set) when it cannot.
+    // Creates the temporary file for `target` (a POSIX path) with a name of its own: with
+    // the mode of the file it replaces, or 0644 less the umask for a new file. False with
+    // the reason (and errno set) when it cannot, or when `target` is a folder (EISDIR).
     bool Create(const std::string& target, std::string& error);
     // Appends `size` bytes. False with the reason (and errno set) on a write error.
     bool Write(const char* data, std::size_t size, std::string& error);

@@ -99,6 +99,15 @@ bool prepareRequest(const CString& rowQuery, const CString& localFile, const CSt
         error = "the row query, the local path or the column is not valid GBK text";
         return false;
     }
+    // Read in UTF-8, where a final backslash byte is always a separator (in GBK it may be the
+    // second byte of a character).
+    std::string localUtf8;
+    GbkToUtf8(std::string_view(localFile.c_str(), localFile.GetLength()), localUtf8);
+    if (!localUtf8.empty() && (localUtf8.back() == '\\' || localUtf8.back() == '/')) {
+        code = EISDIR;
+        error = "the local path names a folder, not a file";
+        return false;
+    }
     CQZDBConnect* connection = CQZDBConnect::GetCurDBConnect();
     request.backend = connection ? connection->Backend() : nullptr;
     if (request.backend == nullptr) {
@@ -112,7 +121,9 @@ bool prepareRequest(const CString& rowQuery, const CString& localFile, const CSt
 // Opens the local file to upload and gives its size. False with the reason and errno.
 bool openUpload(const std::string& path, UniqueFd& fd, std::uint64_t& size, std::string& error)
 {
-    fd = UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without blocking, so a named pipe with no writer cannot hang the upload before
+    // it is refused as not a regular file.
+    fd = UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info;
     if (!fd.valid() || fstat(fd.get(), &info) != 0) {
         error = "cannot open " + path + ": " + std::strerror(errno);
@@ -121,6 +132,10 @@ bool openUpload(const std::string& path, UniqueFd& fd, std::uint64_t& size, std:
     if (!S_ISREG(info.st_mode)) {
         errno = EISDIR;
         error = path + " is not a regular file";
+        return false;
+    }
+    if (fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
     size = static_cast<std::uint64_t>(info.st_size);
