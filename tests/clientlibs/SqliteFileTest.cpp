@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "clientlibs/ClientFixture.h"
+#include "support/Processes.h"
 
 namespace {
 
@@ -48,27 +49,17 @@ TEST_F(SqliteFileTest, SeveralProcessesWriteAtOnce)
     constexpr int kRows = 50;
     ASSERT_TRUE(Open(m_path));
     CQZDBConnect::CloseCurDBConnect();
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            bool ok = Open(m_path);
-            for (int i = 0; ok && i < kRows; ++i) {
-                CString insert;
-                insert.Format("INSERT INTO UserSettings (UserLogName, FilePathName, Remark) VALUES ('p%d', 'f%d', '')",
-                              p, i);
-                ok = CQZDBConnect::GetCurDBConnect()->ExecuteSQLStatement(insert, "PDM") == 1;
-            }
-            _exit(ok ? 0 : 1);
+    std::vector<int> statuses = RunProcessesAtOnce(kProcesses, [&](int p) {
+        bool ok = Open(m_path);
+        for (int i = 0; ok && i < kRows; ++i) {
+            CString insert;
+            insert.Format("INSERT INTO UserSettings (UserLogName, FilePathName, Remark) VALUES ('p%d', 'f%d', '')", p,
+                          i);
+            ok = CQZDBConnect::GetCurDBConnect()->ExecuteSQLStatement(insert, "PDM") == 1;
         }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return ok ? 0 : 1;
+    });
+    EXPECT_EQ(statuses, std::vector<int>(kProcesses, 0));
 
     ASSERT_TRUE(Open(m_path));
     EXPECT_EQ(CQZDBConnect::GetCurDBConnect()->GetRecordCount("SELECT COUNT(*) FROM UserSettings", "PDM"),

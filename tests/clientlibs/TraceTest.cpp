@@ -9,6 +9,7 @@
 #include "clientlibs/ClientFixture.h"
 #include "fw/CStringArray.h"
 #include "qzdb/Trace.h"
+#include "support/Processes.h"
 #include "support/RecordingBackend.h"
 
 namespace {
@@ -70,21 +71,11 @@ TEST_F(TraceTest, SeveralProcessesShareOneFile)
 {
     constexpr int kProcesses = 4;
     constexpr int kLines = 200;
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            std::string statement = "SELECT " + std::string(300, static_cast<char>('a' + p));
-            for (int i = 0; i < kLines; ++i) QZTrace("GetRecordCount", statement.c_str());
-            _exit(0);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
+    RunProcessesAtOnce(kProcesses, [&](int p) {
+        std::string statement = "SELECT " + std::string(300, static_cast<char>('a' + p));
+        for (int i = 0; i < kLines; ++i) QZTrace("GetRecordCount", statement.c_str());
+        return 0;
+    });
 
     std::vector<std::string> lines = Lines(ReadFile(m_trace));
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kProcesses * kLines));

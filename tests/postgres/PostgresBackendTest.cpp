@@ -10,6 +10,7 @@
 #include "postgres/PgProbe.h"
 #include "qzdb/Backend.h"
 #include "qzdb/Ref.h"
+#include "support/Processes.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
 
@@ -320,30 +321,13 @@ TEST(PostgresSchemaTest, ProcessesCreatingTheTableAtOnceAllSucceed)
     if (!haveServer()) GTEST_SKIP() << "no PostgreSQL server for this run (QZ_TEST_PG_URL)";
     TempDir dir;
     TestDatabase db("postgres", dir);
-    int gate[2];
-    ASSERT_EQ(pipe(gate), 0);
-    std::vector<pid_t> children;
-    for (int i = 0; i < 8; ++i) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(gate[1]);
-            char byte;
-            static_cast<void>(read(gate[0], &byte, 1));
-            std::string error;
-            IQZDBBackend* backend = QZOpenBackend(db.address(), error);
-            if (backend) backend->Release();
-            _exit(backend ? 0 : 1);
-        }
-        children.push_back(pid);
-    }
-    close(gate[0]);
-    close(gate[1]);
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    std::vector<int> statuses = RunProcessesAtOnce(8, [&](int) {
+        std::string error;
+        IQZDBBackend* backend = QZOpenBackend(db.address(), error);
+        if (backend) backend->Release();
+        return backend ? 0 : 1;
+    });
+    EXPECT_EQ(statuses, std::vector<int>(8, 0));
     EXPECT_EQ(PgScalar(db.address(),
                        "SELECT count(*) FROM pg_class WHERE relname IN ('usersettings', "
                        "'usersettings_user_path')"),

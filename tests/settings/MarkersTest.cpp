@@ -7,6 +7,7 @@
 
 #include "QZUserManage.h"
 #include "settings/SettingsFixture.h"
+#include "support/Processes.h"
 
 namespace {
 
@@ -114,35 +115,18 @@ TEST_P(MarkersTest, ConcurrentComputersLoseNoMark)
     // Connections are never shared across fork: every process opens its own.
     CQZDBConnect::CloseCurDBConnect();
 
-    int start[2];
-    ASSERT_EQ(pipe(start), 0);
-    std::vector<pid_t> children;
-    for (int computer = 0; computer < kComputers; ++computer) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(start[1]);
-            char ignored;
-            (void)!read(start[0], &ignored, 1);  // returns when the parent closes its end
-            std::string error;
-            if (!CQZDBConnect::OpenCurDBConnect(Database().address().c_str(), error)) _exit(2);
-            QZSetMachineInfo(Gbk("pc" + std::to_string(computer)));
-            bool ok = true;
-            for (int round = 0; round < kRounds; ++round)
-                ok = m_manage.SetLoadedFlag(1, "zhang") == 1 && m_manage.SetLoadedFlag(0, "zhang") == 1 && ok;
-            ok = m_manage.SetLoadedFlag(1, "zhang") == 1 && ok;
-            CQZDBConnect::CloseCurDBConnect();
-            _exit(ok ? 0 : 1);
-        }
-        children.push_back(pid);
-    }
-    close(start[0]);
-    close(start[1]);
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "computer process status " << status;
-    }
+    std::vector<int> statuses = RunProcessesAtOnce(kComputers, [&](int computer) {
+        std::string error;
+        if (!CQZDBConnect::OpenCurDBConnect(Database().address().c_str(), error)) return 2;
+        QZSetMachineInfo(Gbk("pc" + std::to_string(computer)));
+        bool ok = true;
+        for (int round = 0; round < kRounds; ++round)
+            ok = m_manage.SetLoadedFlag(1, "zhang") == 1 && m_manage.SetLoadedFlag(0, "zhang") == 1 && ok;
+        ok = m_manage.SetLoadedFlag(1, "zhang") == 1 && ok;
+        CQZDBConnect::CloseCurDBConnect();
+        return ok ? 0 : 1;
+    });
+    EXPECT_EQ(statuses, std::vector<int>(kComputers, 0)) << "every computer process succeeds";
 
     std::string error;
     ASSERT_TRUE(CQZDBConnect::OpenCurDBConnect(Database().address().c_str(), error)) << error;
