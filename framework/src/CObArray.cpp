@@ -1,5 +1,8 @@
 #include "fw/CObArray.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 
 namespace {
@@ -7,6 +10,13 @@ namespace {
 void checkIndex(int index, int size)
 {
     if (index < 0 || index >= size) throw std::out_of_range("CObArray index out of range");
+}
+
+// Checks that `count` more elements after the first `size` leave the array within the
+// INT_MAX elements an int index can reach; throws std::length_error otherwise.
+void checkGrowth(int size, int count)
+{
+    if (std::int64_t{size} + count > INT_MAX) throw std::length_error("CObArray would exceed INT_MAX elements");
 }
 
 }  // namespace
@@ -39,12 +49,14 @@ void CObArray::SetAt(int index, CObject* object)
 void CObArray::SetAtGrow(int index, CObject* object)
 {
     if (index < 0) throw std::out_of_range("CObArray index is negative");
+    checkGrowth(index, 1);
     if (index >= GetSize()) SetSize(index + 1);
     m_items[static_cast<size_t>(index)] = object;
 }
 
 int CObArray::Add(CObject* object)
 {
+    checkGrowth(GetSize(), 1);
     m_items.push_back(object);
     return GetSize() - 1;
 }
@@ -52,6 +64,7 @@ int CObArray::Add(CObject* object)
 void CObArray::InsertAt(int index, CObject* object, int count)
 {
     if (index < 0 || count < 0) throw std::out_of_range("CObArray insertion out of range");
+    checkGrowth(std::max(index, GetSize()), count);
     if (index > GetSize()) SetSize(index);
     m_items.insert(m_items.begin() + index, static_cast<size_t>(count), object);
 }
@@ -65,6 +78,7 @@ void CObArray::RemoveAt(int index, int count)
 int CObArray::Append(const CObArray& other)
 {
     int first = GetSize();
+    checkGrowth(first, other.GetSize());
     if (this == &other) {
         // Inserting a vector's own elements into it is not allowed; append from a copy.
         auto copy = other.m_items;

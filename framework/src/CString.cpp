@@ -1,5 +1,7 @@
 #include "fw/CString.h"
 
+#include <errno.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -7,7 +9,9 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <stdexcept>
 
+#include "StringSize.h"
 #include "fw/ModuleChain.h"
 
 // Shared buffer header. The text follows the header directly, so m_pchData - 1 header is the
@@ -90,13 +94,6 @@ void CString::makeUnique(int minCapacity)
     attach(fresh);
 }
 
-// Room to ask for when `add` bytes go after the `old` ones: just enough while the buffer
-// has it, else half as much again, so that a run of appends copies the text only a few times.
-int CString::appendCapacity(int old, int add) const noexcept
-{
-    return data()->capacity >= old + add ? old + add : old + std::max(add, old / 2);
-}
-
 bool CString::ownsText(const char* text) const noexcept
 {
     std::less_equal<const char*> notAfter;
@@ -121,7 +118,7 @@ CString::CString(CString&& other) noexcept : m_pchData(other.m_pchData)
 
 CString::CString(const char* text) : CString()
 {
-    assign(text, text ? static_cast<int>(std::strlen(text)) : 0);
+    assign(text, text ? fw::stringLength(std::strlen(text)) : 0);
 }
 
 CString::CString(const char* text, int length) : CString()
@@ -221,13 +218,13 @@ void CString::ReleaseBuffer(int newLength)
 
 CString& CString::operator+=(const char* text)
 {
-    int add = text ? static_cast<int>(std::strlen(text)) : 0;
+    int add = text ? fw::stringLength(std::strlen(text)) : 0;
     if (add == 0) return *this;
     // Text from our own buffer must outlive a regrowth; otherwise the buffer may grow in place.
     CString keep;
     if (ownsText(text)) keep = *this;
     int old = GetLength();
-    makeUnique(appendCapacity(old, add));
+    makeUnique(fw::appendCapacity(data()->capacity, old, add));
     std::memmove(m_pchData + old, text, static_cast<size_t>(add));
     data()->length = old + add;
     m_pchData[old + add] = 0;
@@ -240,7 +237,7 @@ CString& CString::operator+=(const CString& other)
     CString keep(other);
     int old = GetLength();
     int add = keep.GetLength();
-    makeUnique(appendCapacity(old, add));
+    makeUnique(fw::appendCapacity(data()->capacity, old, add));
     std::memcpy(m_pchData + old, keep.m_pchData, static_cast<size_t>(add));
     data()->length = old + add;
     m_pchData[old + add] = 0;
@@ -292,6 +289,7 @@ int CString::CompareNoCase(const char* text) const noexcept
 
 CString CString::Mid(int first) const
 {
+    first = std::clamp(first, 0, GetLength());
     return Mid(first, GetLength() - first);
 }
 
@@ -348,8 +346,10 @@ int CString::Replace(char oldCh, char newCh)
 
 int CString::Replace(const char* oldText, const char* newText)
 {
-    int oldLen = oldText ? static_cast<int>(std::strlen(oldText)) : 0;
-    if (oldLen == 0) return 0;
+    size_t oldSize = oldText ? std::strlen(oldText) : 0;
+    // A text longer than this string cannot occur in it.
+    if (oldSize == 0 || oldSize > static_cast<size_t>(GetLength())) return 0;
+    int oldLen = static_cast<int>(oldSize);
     CString result;
     int count = 0;
     int from = 0;
@@ -446,9 +446,12 @@ void CString::FormatV(const char* format, va_list args)
 {
     va_list probe;
     va_copy(probe, args);
+    errno = 0;
     int length = std::vsnprintf(nullptr, 0, format, probe);
     va_end(probe);
-    if (length <= 0) {
+    if (length < 0 && errno == EOVERFLOW) throw std::length_error("CString::Format: text longer than INT_MAX bytes");
+    if (length < 0) throw std::invalid_argument("CString::Format: an argument does not convert");
+    if (length == 0) {
         Empty();
         return;
     }
@@ -461,10 +464,7 @@ void CString::FormatV(const char* format, va_list args)
 
 bool CString::LoadString(UINT id)
 {
-    const char* text = AfxFindStringResource(id);
-    if (text == nullptr) return false;
-    *this = text;
-    return true;
+    return AfxLoadStringResource(id, *this);
 }
 
 bool operator==(const CString& a, const CString& b) noexcept

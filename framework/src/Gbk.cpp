@@ -5,13 +5,20 @@
 // 0xFF) fails the conversion instead of being replaced or skipped. Single byte 0x80 is the
 // euro sign, as in code page 936 on the host, and the euro sign converts back to 0x80; the
 // tests pin this choice, so a library that drops it is noticed.
+//
+// iconv does not report every character it cannot convert: glibc's GBK converter skips the
+// tag characters U+E0000..U+E007F without an error. Every conversion is therefore converted
+// back and compared with its input, and refused unless it gives the input again byte for byte.
 #include "fw/Gbk.h"
 
 #include <errno.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+
+#include "StringSize.h"
 
 namespace {
 
@@ -55,6 +62,39 @@ long convert(const char* to, const char* from, std::string_view in, std::string&
     return converter.run(in, out);
 }
 
+// Length of the character whose first byte is `lead` in `encoding`.
+size_t charLength(const char* encoding, unsigned char lead)
+{
+    if (std::string_view(encoding) == kGbk) return lead >= 0x81 && lead <= 0xFE ? 2 : 1;
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// Offset of the character of `in` (in `encoding`) that holds the first byte where `back`
+// differs from it.
+long firstDifference(const char* encoding, std::string_view in, std::string_view back)
+{
+    size_t differs =
+        static_cast<size_t>(std::mismatch(in.begin(), in.end(), back.begin(), back.end()).first - in.begin());
+    size_t start = 0;
+    for (size_t next = 0; next <= differs && next < in.size();
+         next += charLength(encoding, static_cast<unsigned char>(in[next])))
+        start = next;
+    return static_cast<long>(start);
+}
+
+// Converts all of `in` as convert() does, then converts the result back: a conversion that
+// does not give `in` again (a character dropped or replaced without an error) fails at the
+// first character it lost. Returns -1 on success, or the offset of the first byte of `in`
+// that does not convert exactly.
+long convertExact(const char* to, const char* from, std::string_view in, std::string& out)
+{
+    long bad = convert(to, from, in, out);
+    if (bad >= 0) return bad;
+    std::string back;
+    if (convert(from, to, out, back) < 0 && back == in) return -1;
+    return firstDifference(from, in, back);
+}
+
 [[noreturn]] void throwBadText(const char* what, long offset)
 {
     throw std::invalid_argument(std::string(what) + " at byte offset " + std::to_string(offset));
@@ -65,15 +105,15 @@ long convert(const char* to, const char* from, std::string_view in, std::string&
 bool Utf8ToGbk(std::string_view utf8, CString& out)
 {
     std::string gbk;
-    if (convert(kGbk, kUtf8, utf8, gbk) >= 0) return false;
-    out = CString(gbk.data(), static_cast<int>(gbk.size()));
+    if (convertExact(kGbk, kUtf8, utf8, gbk) >= 0) return false;
+    out = CString(gbk.data(), fw::stringLength(gbk.size()));
     return true;
 }
 
 bool GbkToUtf8(std::string_view gbk, std::string& out)
 {
     std::string utf8;
-    if (convert(kUtf8, kGbk, gbk, utf8) >= 0) return false;
+    if (convertExact(kUtf8, kGbk, gbk, utf8) >= 0) return false;
     out = std::move(utf8);
     return true;
 }
@@ -81,13 +121,13 @@ bool GbkToUtf8(std::string_view gbk, std::string& out)
 bool IsValidGbk(std::string_view text)
 {
     std::string ignored;
-    return convert(kUtf8, kGbk, text, ignored) < 0;
+    return convertExact(kUtf8, kGbk, text, ignored) < 0;
 }
 
 std::string GbkToUtf8OrThrow(const CString& gbk)
 {
     std::string utf8;
-    long bad = convert(kUtf8, kGbk, std::string_view(gbk.c_str(), static_cast<size_t>(gbk.GetLength())), utf8);
+    long bad = convertExact(kUtf8, kGbk, std::string_view(gbk.c_str(), static_cast<size_t>(gbk.GetLength())), utf8);
     if (bad >= 0) throwBadText("invalid GBK text", bad);
     return utf8;
 }
@@ -95,7 +135,7 @@ std::string GbkToUtf8OrThrow(const CString& gbk)
 CString Utf8ToGbkOrThrow(std::string_view utf8)
 {
     std::string gbk;
-    long bad = convert(kGbk, kUtf8, utf8, gbk);
+    long bad = convertExact(kGbk, kUtf8, utf8, gbk);
     if (bad >= 0) throwBadText("invalid UTF-8 text, or a character GBK cannot hold,", bad);
-    return CString(gbk.data(), static_cast<int>(gbk.size()));
+    return CString(gbk.data(), fw::stringLength(gbk.size()));
 }

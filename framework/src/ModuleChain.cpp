@@ -1,12 +1,14 @@
 // The chain of extension modules, newest first.
 //
 // Each link is a CDynLinkLibrary whose m_hResource is the module's ModuleResources table. One
-// lock guards the chain; lookups return pointers into a module's own tables, which stay valid
-// while that module is loaded.
+// lock guards the chain. A module unlinks itself before it is unmapped, so its tables can be
+// read only while the lock is held: lookups copy what they find before releasing it.
 #include "fw/ModuleChain.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,6 +63,30 @@ const ModuleResources* findModuleLocked(const char* moduleName)
     return nullptr;
 }
 
+// The text of string resource `id` in the newest module that has it, or null; the caller
+// holds the lock and copies the text before releasing it.
+const char* findStringLocked(UINT id)
+{
+    for (const CDynLinkLibrary* link = chainHead; link != nullptr; link = link->m_pNextDLL) {
+        const ModuleResources* resources = resourcesOf(link);
+        for (int i = 0; i < resources->stringCount; ++i)
+            if (resources->strings[i].id == id) return resources->strings[i].text;
+    }
+    return nullptr;
+}
+
+VersionInfoCopy copyOf(const VersionInfo& version)
+{
+    VersionInfoCopy copy;
+    std::copy_n(version.fileVersion, 4, copy.fileVersion);
+    std::copy_n(version.productVersion, 4, copy.productVersion);
+    copy.fileDescription = version.fileDescription;
+    copy.internalName = version.internalName;
+    copy.originalFilename = version.originalFilename;
+    copy.productName = version.productName;
+    return copy;
+}
+
 }  // namespace
 
 CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem)
@@ -102,22 +128,30 @@ void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll)
     state.bInitialized = FALSE;
 }
 
-const char* AfxFindStringResource(UINT id)
+bool AfxLoadStringResource(UINT id, CString& out)
 {
-    std::lock_guard lock(chainLock);
-    for (const CDynLinkLibrary* link = chainHead; link != nullptr; link = link->m_pNextDLL) {
-        const ModuleResources* resources = resourcesOf(link);
-        for (int i = 0; i < resources->stringCount; ++i)
-            if (resources->strings[i].id == id) return resources->strings[i].text;
+    CString text;
+    {
+        std::lock_guard lock(chainLock);
+        const char* found = findStringLocked(id);
+        if (found == nullptr) return false;
+        text = found;
     }
-    return nullptr;
+    out = std::move(text);
+    return true;
 }
 
-const VersionInfo* AfxFindVersionResource(const char* moduleName)
+bool AfxLoadVersionResource(const char* moduleName, VersionInfoCopy& out)
 {
-    std::lock_guard lock(chainLock);
-    const ModuleResources* resources = findModuleLocked(moduleName);
-    return resources != nullptr ? resources->version : nullptr;
+    VersionInfoCopy copy;
+    {
+        std::lock_guard lock(chainLock);
+        const ModuleResources* resources = findModuleLocked(moduleName);
+        if (resources == nullptr || resources->version == nullptr) return false;
+        copy = copyOf(*resources->version);
+    }
+    out = std::move(copy);
+    return true;
 }
 
 bool AfxIsModuleInChain(const char* moduleName)

@@ -10,8 +10,11 @@
 namespace fw {
 
 // Converts a GBK path to UTF-8 with '/' as the only separator and runs of separators folded
-// into one. A trailing separator is kept, so callers can tell "a/b/" (b is a folder) from
-// "a/b". False on a null path or invalid GBK.
+// into one. "." and ".." parts are resolved by their text, as Windows does, so the OS never
+// looks through the entry before them (a link): "a/./b" is "a/b", "a/x/../b" is "a/b", and a
+// leading ".." of a relative path stays. A trailing separator is kept, and a path that ended
+// in "." or ".." gets one, so callers can tell "a/b/" (b is a folder) from "a/b". False on a
+// null path or invalid GBK.
 bool toPosixKeepTrail(LPCSTR path, std::string& out);
 
 // The attributes of an entry whose lstat() result is `info`; `path` is used only for a link,

@@ -59,10 +59,35 @@ std::vector<std::uintptr_t> places(const HandleMap& map)
 TEST(CMap, BucketIsKeyShiftedRightByFourModuloSeventeen)
 {
     EXPECT_EQ(HandleMap().GetHashTableSize(), 17u);
-    const std::pair<std::uintptr_t, UINT> cases[] = {{0x0, 0},   {0xF, 0},    {0x10, 1},
-                                                     {0x110, 0}, {0x100, 16}, {0x12345670, 0x1234567 % 17}};
+    // Keys above 2^36 take their bucket from every bit, not from the low 32 after the shift.
+    const std::pair<std::uintptr_t, UINT> cases[] = {
+        {0x0, 0},          {0xF, 0},           {0x10, 1}, {0x110, 0}, {0x100, 16}, {0x12345670, 0x1234567 % 17},
+        {0x1000000000, 1}, {0x602000000123, 9}};
     for (const auto& [key, bucket] : cases) EXPECT_EQ(HashKey(handle(key)) % 17, bucket) << std::hex << key;
     EXPECT_EQ(HashKey<int>(0x250), 0x25u);
+}
+
+TEST(CMap, WideKeysLandInTheirBucketsNewestFirst)
+{
+    HandleMap map;
+    const Handle wide = handle(0x1000000000);     // bucket 1
+    const Handle wider = handle(0x602000000123);  // bucket 9
+    map.SetAt(inBucket(9, 0), 90);
+    map.SetAt(wide, 1);
+    map.SetAt(inBucket(1, 0), 10);
+    map.SetAt(wider, 9);
+    const std::vector<std::pair<Handle, int>> expected = {
+        {inBucket(1, 0), 10},
+        {wide, 1},
+        {wider, 9},
+        {inBucket(9, 0), 90},
+    };
+    EXPECT_EQ(walk(map), expected);
+    int value = 0;
+    ASSERT_TRUE(map.Lookup(wider, value));
+    EXPECT_EQ(value, 9);
+    EXPECT_TRUE(map.RemoveKey(wide));
+    EXPECT_FALSE(map.Lookup(wide, value));
 }
 
 TEST(CMap, WalkGoesThroughBucketsInOrderAndEachChainNewestFirst)

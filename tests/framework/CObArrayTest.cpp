@@ -1,6 +1,7 @@
 // CObArray holds object pointers without owning the objects.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 
 #include "fw/CObArray.h"
@@ -55,6 +56,11 @@ TEST(CObArray, AppendToItselfAndBadIndexes)
     EXPECT_THROW(array.GetAt(6), std::out_of_range);
     EXPECT_THROW(array.RemoveAt(5, 2), std::out_of_range);
     EXPECT_THROW(array.SetAtGrow(-1, nullptr), std::out_of_range);
+    // An int index cannot reach past INT_MAX elements.
+    EXPECT_THROW(array.SetAtGrow(INT_MAX, nullptr), std::length_error);
+    EXPECT_THROW(array.InsertAt(INT_MAX, nullptr), std::length_error);
+    EXPECT_THROW(array.InsertAt(0, nullptr, INT_MAX), std::length_error);
+    EXPECT_EQ(array.GetSize(), 6);
 }
 
 }  // namespace

@@ -1,13 +1,21 @@
 // CString: copies share a buffer, and a change to one copy never shows in another.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "../../framework/src/StringSize.h"
 #include "fw/CString.h"
+#include "fw/CStringArray.h"
 
 namespace {
 
@@ -110,6 +118,14 @@ TEST(CString, FormatTakesItsOwnTextAsArgument)
     EXPECT_TRUE(s.IsEmpty());
 }
 
+TEST(CString, FormatThatFailsThrowsAndKeepsTheText)
+{
+    CString s("kept");
+    // A lone surrogate: no locale can write it as bytes.
+    EXPECT_THROW(s.Format("x%ls", L"\xD800"), std::invalid_argument);
+    EXPECT_STREQ(s, "kept");
+}
+
 TEST(CString, FormatOfLongText)
 {
     std::string big(10000, 'x');
@@ -128,6 +144,135 @@ TEST(CString, GetBufferOnAnEmptyStringAndReleaseWithLength)
     s.ReleaseBuffer(3);
     EXPECT_STREQ(s, "hel");
     EXPECT_TRUE(other.IsEmpty());
+}
+
+TEST(CString, MidLeftRightClampEveryPosition)
+{
+    CString s("abcdef");
+    struct Case {
+        CString got;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {s.Mid(INT_MIN), "abcdef"},
+        {s.Mid(INT_MAX), ""},
+        {s.Mid(-3), "abcdef"},
+        {s.Mid(4), "ef"},
+        {s.Mid(INT_MIN, INT_MAX), "abcdef"},
+        {s.Mid(2, INT_MAX), "cdef"},
+        {s.Mid(INT_MAX, INT_MAX), ""},
+        {s.Mid(1, INT_MIN), ""},
+        {s.Left(INT_MAX), "abcdef"},
+        {s.Left(INT_MIN), ""},
+        {s.Right(INT_MAX), "abcdef"},
+        {s.Right(INT_MIN), ""},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_STREQ(cases[i].got, cases[i].expected) << "case " << i;
+}
+
+// Growth by appending: just what is needed while the buffer has room, else half as much
+// again, never above INT_MAX, and a length error past it.
+TEST(CString, AppendCapacityStaysWithinInt)
+{
+    const std::tuple<int, int, int, int> cases[] = {
+        // capacity, old length, added, capacity to ask for
+        {20, 10, 5, 15},
+        {10, 10, 1, 15},
+        {10, 10, 20, 30},
+        {0, 1431655766, 1, INT_MAX},  // half as much again would be above INT_MAX
+        {0, INT_MAX - 1, 1, INT_MAX},
+        {INT_MAX, INT_MAX - 1, 1, INT_MAX},
+    };
+    for (const auto& [capacity, old, add, expected] : cases)
+        EXPECT_EQ(fw::appendCapacity(capacity, old, add), expected) << old << " + " << add;
+    EXPECT_THROW(fw::appendCapacity(0, INT_MAX, 1), std::length_error);
+    EXPECT_THROW(fw::appendCapacity(INT_MAX, INT_MAX - 5, 6), std::length_error);
+    EXPECT_THROW(fw::appendCapacity(0, INT_MAX, INT_MAX), std::length_error);
+    EXPECT_THROW(fw::stringLength(std::size_t{INT_MAX} + 1), std::length_error);
+}
+
+// A zero-terminated text of `length` bytes of 'a' that costs a few megabytes of memory however
+// long it is: one block of 'a's, mapped again and again in a row, and a last block holding
+// the rest and the zero.
+class LongText {
+public:
+    explicit LongText(std::size_t length) : m_size((length / kBlock + 1) * kBlock)
+    {
+        int block = memfd_create("LongText", 0);
+        bool mapped = block >= 0 && map(block, length);
+        if (block >= 0) close(block);
+        if (!mapped) throw std::runtime_error("cannot map a long text");
+    }
+    ~LongText() { munmap(m_text, m_size); }
+    LongText(const LongText&) = delete;
+    LongText& operator=(const LongText&) = delete;
+
+    const char* c_str() const { return m_text; }
+
+private:
+    static constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+    // Reserves the whole area, then maps `block` (the file of 'a's) over it up to the last
+    // whole block, and private memory for the rest.
+    bool map(int block, std::size_t length)
+    {
+        void* area = mmap(nullptr, m_size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (area == MAP_FAILED || ftruncate(block, kBlock) != 0) return false;
+        m_text = static_cast<char*>(area);
+        if (mmap(m_text, kBlock, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, block, 0) == MAP_FAILED) return false;
+        std::memset(m_text, 'a', kBlock);
+        std::size_t tail = length / kBlock * kBlock;
+        for (std::size_t at = kBlock; at < tail; at += kBlock)
+            if (mmap(m_text + at, kBlock, PROT_READ, MAP_SHARED | MAP_FIXED, block, 0) == MAP_FAILED) return false;
+        int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED;
+        if (mmap(m_text + tail, kBlock, PROT_READ | PROT_WRITE, flags, -1, 0) == MAP_FAILED) return false;
+        std::memset(m_text + tail, 'a', length - tail);
+        m_text[length] = 0;
+        return true;
+    }
+
+    std::size_t m_size;
+    char* m_text = nullptr;
+};
+
+TEST(CString, TextLongerThanIntMaxIsRefused)
+{
+    // 2^31 + 5 bytes: a length cast to an int would be negative.
+    LongText text((std::size_t{1} << 31) + 5);
+    EXPECT_THROW(CString{text.c_str()}, std::length_error);
+    CString s("kept");
+    EXPECT_THROW(s = text.c_str(), std::length_error);
+    EXPECT_THROW(s += text.c_str(), std::length_error);
+    EXPECT_THROW(s.Insert(1, text.c_str()), std::length_error);
+    EXPECT_EQ(s.Replace(text.c_str(), "x"), 0) << "a text longer than the string is not in it";
+    EXPECT_STREQ(s, "kept");
+}
+
+TEST(CString, AppendingPastIntMaxIsRefused)
+{
+    // GetBuffer reserves the room without touching it, so this costs little real memory.
+    CString s;
+    s.GetBuffer(INT_MAX);
+    s.ReleaseBuffer(INT_MAX);
+    ASSERT_EQ(s.GetLength(), INT_MAX);
+    EXPECT_THROW(s += "x", std::length_error);
+    EXPECT_THROW(s += 'x', std::length_error);
+    EXPECT_THROW(s += CString("x"), std::length_error);
+    EXPECT_THROW(s.Insert(0, 'x'), std::length_error);
+    EXPECT_EQ(s.GetLength(), INT_MAX);
+}
+
+TEST(CStringArray, GrowingPastIntMaxElementsIsRefused)
+{
+    CStringArray array;
+    array.Add("first");
+    EXPECT_THROW(array.SetAtGrow(INT_MAX, "x"), std::length_error);
+    EXPECT_THROW(array.InsertAt(INT_MAX, "x"), std::length_error);
+    EXPECT_THROW(array.InsertAt(1, "x", INT_MAX), std::length_error);
+    EXPECT_THROW(array.SetAtGrow(-1, "x"), std::out_of_range);
+    array.SetAtGrow(2, "third");
+    EXPECT_EQ(array.GetSize(), 3);
+    EXPECT_STREQ(array[2], "third");
 }
 
 TEST(CString, CopiesOnManyThreadsShareOneBufferSafely)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fw/FileApi.h"
@@ -76,6 +77,13 @@ TEST_F(FileApi, AttributesReportEachKindOfEntry)
         {"linkToFolder\\", FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY},
         {"dangling", FILE_ATTRIBUTE_REPARSE_POINT},
         {"missing", INVALID_FILE_ATTRIBUTES},
+        // "." and ".." are resolved by text: the link is seen as itself, never looked through.
+        {"linkToFolder\\.", FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY},
+        {"linkToFolder/./", FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY},
+        {"folder\\inner.txt\\..\\..\\linkToFolder", FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY},
+        {"missing\\..\\linkToFile", FILE_ATTRIBUTE_REPARSE_POINT},
+        {"linkToFolder\\inner.txt\\..", FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY},
+        {"folder\\.\\inner.txt", FILE_ATTRIBUTE_NORMAL},
     };
     for (const auto& c : cases) EXPECT_EQ(GetFileAttributesA(at(c.entry).c_str()), c.expected) << c.entry;
 }
@@ -165,6 +173,20 @@ TEST_F(FileApi, BothSeparatorsReachTheSameEntry)
     EXPECT_FALSE(fs::exists(file));
 }
 
+TEST(WinPath, DotPartsAreResolvedByText)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a\\.\\b", "a/b"}, {"a\\x\\..\\b", "a/b"},   {"a\\b\\.", "a/b"},          {"a\\b\\..", "a"}, {"a\\..", "."},
+        {".", "."},         {"..\\a", "../a"},        {"a\\..\\..\\b", "../b"},    {"\\..\\a", "/a"}, {"/a/../..", "/"},
+        {"/", "/"},         {"a\\...\\b", "a/.../b"}, {"x\\.hidden", "x/.hidden"}, {"", ""},
+    };
+    for (const auto& [path, expected] : cases) {
+        std::string posix;
+        ASSERT_TRUE(WinPathToPosix(path, posix)) << path;
+        EXPECT_EQ(posix, expected) << path;
+    }
+}
+
 TEST_F(FileApi, PathsThatAreNotGbkFailEveryCall)
 {
     std::string bad = at("bad\xFF");
@@ -194,6 +216,9 @@ TEST_F(FileApi, MakeSureDirectoryPathExistsCreatesFoldersUpToTheLastSeparator)
     EXPECT_TRUE(MakeSureDirectoryPathExists((base + "/linkToFolder/sub/x").c_str())) << "through a link";
     EXPECT_TRUE(fs::is_directory(at("folder/sub")));
     EXPECT_FALSE(MakeSureDirectoryPathExists((base + "/file.txt/sub/x").c_str())) << "a file is in the way";
+    ASSERT_TRUE(MakeSureDirectoryPathExists((base + "\\skipped\\..\\made\\.\\x").c_str()));
+    EXPECT_TRUE(fs::is_directory(at("made")));
+    EXPECT_FALSE(fs::exists(at("skipped"))) << "a part taken away by \"..\" is not created";
 }
 
 // The names a search yields, in order, with the attributes of the entry named `watch`.
@@ -266,6 +291,13 @@ TEST_F(FileApi, PatternWithoutWildcardsFindsThatEntryAlone)
     EXPECT_EQ(search(at("linkToFolder"), "linkToFolder", &attributes), std::vector<std::string>{"linkToFolder"});
     EXPECT_EQ(attributes, FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_EQ(search(at("folder\\inner.txt")), std::vector<std::string>{"inner.txt"});
+    for (const char* spelling : {"linkToFolder\\.", "folder\\sub\\..\\..\\linkToFolder"}) {
+        attributes = 0;
+        EXPECT_EQ(search(at(spelling), "linkToFolder", &attributes), std::vector<std::string>{"linkToFolder"})
+            << spelling;
+        EXPECT_EQ(attributes, FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY) << spelling;
+    }
+    EXPECT_EQ(sorted(search(at("folder\\..\\link*"))), (std::vector<std::string>{"linkToFile", "linkToFolder"}));
     EXPECT_TRUE(search(at("missing")).empty());
     EXPECT_TRUE(search(at("missing/*.*")).empty());
 }

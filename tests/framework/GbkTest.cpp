@@ -94,7 +94,12 @@ INSTANTIATE_TEST_SUITE_P(Sequences, InvalidUtf8,
                                            Bad{"OverlongSlash", "a\xC0\xAF", 1}, Bad{"Surrogate", "\xED\xA0\x80", 0},
                                            // valid UTF-8 that GBK cannot hold: an emoji, a Hangul syllable
                                            Bad{"EmojiNotInGbk", "x\xF0\x9F\x98\x80", 1},
-                                           Bad{"HangulNotInGbk", "\xED\x95\x9C", 0}),
+                                           Bad{"HangulNotInGbk", "\xED\x95\x9C", 0},
+                                           // U+E0001, a tag character, which iconv skips without an error
+                                           Bad{"TagCharacterSkippedByIconv",
+                                               "a\xF3\xA0\x80\x81"
+                                               "b",
+                                               1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

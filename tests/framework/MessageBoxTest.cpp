@@ -1,12 +1,17 @@
 // MessageBoxA: the host's handler gets every message; without one, and without a terminal,
-// the message goes to standard error and a safe answer comes back.
+// the message goes to standard error and a safe answer comes back. At a terminal, the
+// question is asked there.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "fw/MessageBox.h"
@@ -65,6 +70,11 @@ const char* const kErrorUtf8 = "\xE9\x94\x99\xE8\xAF\xAF";
 const char* const kPromptGbk = "\xB2\xD9\xD7\xF7\xCC\xE1\xCA\xBE";
 const char* const kPromptUtf8 = "\xE6\x93\x8D\xE4\xBD\x9C\xE6\x8F\x90\xE7\xA4\xBA";
 
+// A message with control bytes (a screen-clearing ESC sequence, a carriage return, a bell,
+// DEL), and how it is shown: the controls escaped, tab and line feed kept.
+const char* const kControlText = "clear\x1B[2J\rover\x07\x7F\ttab\nnext";
+const char* const kControlShown = "clear\\x1B[2J\\x0Dover\\x07\\x7F\ttab";
+
 TEST_F(NoTerminal, MessageGoesToStandardErrorInUtf8)
 {
     // "文件不存在" (the file does not exist)
@@ -102,6 +112,84 @@ TEST_F(NoTerminal, TextThatIsNotGbkIsShownEscaped)
 {
     MessageBoxA(nullptr, "bad \xFF byte", "caption", MB_OK);
     EXPECT_NE(captured().find("caption: bad \\xFF byte"), std::string::npos) << captured();
+}
+
+TEST_F(NoTerminal, ControlBytesAreShownEscaped)
+{
+    MessageBoxA(nullptr, kControlText, "cap\x07tion", MB_OK);
+    MessageBoxA(nullptr, "not gbk \xFF\x1B[0m", "caption", MB_OK);
+    std::string text = captured();
+    EXPECT_NE(text.find(std::string("cap\\x07tion: ") + kControlShown), std::string::npos) << text;
+    EXPECT_NE(text.find("caption: not gbk \\xFF\\x1B[0m"), std::string::npos) << text;
+    EXPECT_EQ(text.find_first_of("\x1B\x07\r\x7F"), std::string::npos) << "no control byte reaches the output";
+}
+
+// Runs MessageBoxA in a child process whose terminal is a new pseudo-terminal, with `typed`
+// typed at that terminal. Returns everything the child showed there; `answer` gets the
+// child's answer (-1 when it did not finish).
+std::string askAtTerminal(const char* text, UINT style, const std::string& typed, int& answer)
+{
+    int terminal = -1;
+    pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0) throw std::runtime_error("forkpty failed");
+    if (child == 0) {
+        alarm(30);  // a child waiting for an answer that never comes must not hang the tests
+        _exit(MessageBoxA(nullptr, text, "caption", style));
+    }
+    // The terminal keeps typed lines until the child reads them.
+    EXPECT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    std::string shown;
+    char buffer[256];
+    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, static_cast<size_t>(got));
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    answer = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return shown;
+}
+
+class TerminalMessageBox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        int probe = posix_openpt(O_RDWR | O_NOCTTY);
+        if (probe < 0) GTEST_SKIP() << "this system has no pseudo-terminals";
+        close(probe);
+    }
+};
+
+TEST_F(TerminalMessageBox, EachLineAnswersOnceByItsFirstKey)
+{
+    struct Case {
+        const char* name;
+        std::string typed;
+        UINT style;
+        int expected;
+    };
+    const Case cases[] = {
+        // A long line that does not start with a key: a reader of short pieces would take
+        // its later bytes for further lines and answer "y".
+        {"LongJunkLineThenNo", "x" + std::string(3000, 'y') + "\nNo\n", MB_YESNO, IDNO},
+        {"EmptyLineAsksAgain", "\nYES\n", MB_YESNO, IDYES},
+        {"OtherKeyAsksAgain", "maybe\nc\n", MB_OKCANCEL, IDCANCEL},
+        {"AnyLineConfirmsAMessage", "whatever\n", MB_OK, IDOK},
+        {"EndOfInputGivesTheSafeAnswer", "\x04", MB_YESNOCANCEL, IDNO},
+    };
+    for (const auto& c : cases) {
+        int answer = 0;
+        askAtTerminal("overwrite?", c.style, c.typed, answer);
+        EXPECT_EQ(answer, c.expected) << c.name;
+    }
+}
+
+TEST_F(TerminalMessageBox, ControlBytesAreShownEscaped)
+{
+    int answer = 0;
+    std::string shown = askAtTerminal(kControlText, MB_OK, "\n", answer);
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_NE(shown.find(kControlShown), std::string::npos) << shown;
+    EXPECT_EQ(shown.find_first_of("\x1B\x07\x7F"), std::string::npos) << "no control byte reaches the terminal";
 }
 
 TEST(MessageBoxHandler, InstalledHandlerGetsEveryMessageUntilRemoved)

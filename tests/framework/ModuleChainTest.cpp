@@ -58,17 +58,28 @@ TEST(ModuleChain, NewestModuleAnswersFirstAndLeavingRestoresTheOlder)
             EXPECT_TRUE(AfxIsModuleInChain("ChainTestSecond"));
             EXPECT_STREQ(loaded(kSharedId), "second");
             EXPECT_STREQ(loaded(kOwnId), "only in first") << "older modules are still searched";
-            EXPECT_EQ(AfxFindVersionResource("ChainTestSecond"), nullptr);
-            const VersionInfo* version = AfxFindVersionResource("ChainTestFirst");
-            ASSERT_NE(version, nullptr);
-            EXPECT_STREQ(version->originalFilename, "First.DLL");
+            VersionInfoCopy version;
+            version.productName = "untouched";
+            EXPECT_FALSE(AfxLoadVersionResource("ChainTestSecond", version)) << "a module without a version block";
+            EXPECT_FALSE(AfxLoadVersionResource("NotLoaded", version));
+            EXPECT_FALSE(AfxLoadVersionResource(nullptr, version));
+            EXPECT_STREQ(version.productName, "untouched");
+            ASSERT_TRUE(AfxLoadVersionResource("ChainTestFirst", version));
+            EXPECT_EQ(std::vector<WORD>(version.fileVersion, version.fileVersion + 4), (std::vector<WORD>{2, 3, 4, 5}));
+            EXPECT_EQ(std::vector<WORD>(version.productVersion, version.productVersion + 4),
+                      (std::vector<WORD>{2, 3, 0, 0}));
+            EXPECT_STREQ(version.fileDescription, "First DLL");
+            EXPECT_STREQ(version.internalName, "First");
+            EXPECT_STREQ(version.originalFilename, "First.DLL");
+            EXPECT_STREQ(version.productName, "First Library");
+            EXPECT_NE(version.originalFilename.c_str(), firstVersion.originalFilename) << "a copy, not the table";
         }
         EXPECT_FALSE(AfxIsModuleInChain("ChainTestSecond"));
         EXPECT_STREQ(loaded(kSharedId), "first");
     }
     EXPECT_FALSE(AfxIsModuleInChain("ChainTestFirst"));
     EXPECT_STREQ(loaded(kSharedId), "<none>") << "LoadString leaves the string alone";
-    EXPECT_EQ(AfxFindStringResource(kOwnId), nullptr);
+    EXPECT_STREQ(loaded(kOwnId), "<none>");
 }
 
 TEST(ModuleChain, RecordIsTiedToOneModule)
@@ -90,7 +101,7 @@ TEST(ModuleChain, UninitialisedRecordIsNotLinked)
 {
     AFX_EXTENSION_MODULE state = {FALSE, nullptr, nullptr};
     auto* link = new CDynLinkLibrary(state);
-    EXPECT_EQ(AfxFindStringResource(kSharedId), nullptr);
+    EXPECT_STREQ(loaded(kSharedId), "<none>");
     delete link;  // never linked, so the chain does not own it
 }
 
@@ -113,10 +124,11 @@ TEST(ModuleChain, ModulesJoinAndLeaveWhileOtherThreadsLookUp)
     std::vector<std::thread> readers;
     for (int t = 0; t < 2; ++t) {
         readers.emplace_back([&] {
+            VersionInfoCopy version;
             while (!stop) {
-                const char* text = AfxFindStringResource(kSharedId);
-                if (text == nullptr) ++wrong;
-                if (AfxFindVersionResource("ChainTestFirst") == nullptr) ++wrong;
+                CString text;
+                if (!AfxLoadStringResource(kSharedId, text) || (text != "first" && text != "second")) ++wrong;
+                if (!AfxLoadVersionResource("ChainTestFirst", version)) ++wrong;
             }
         });
     }

@@ -25,15 +25,18 @@
 #include "fw/Position.h"
 #include "fw/Win32Types.h"
 
+// The hash of a key: its value read as an unsigned integer of pointer width, shifted right
+// by 4. It keeps the full width, so that the bucket of a key above 2^36 is still taken from
+// all of its bits.
 template <class KEY>
-inline UINT HashKey(KEY key) noexcept
+inline std::uintptr_t HashKey(KEY key) noexcept
 {
     std::uintptr_t value;
     if constexpr (std::is_pointer_v<KEY>)
         value = reinterpret_cast<std::uintptr_t>(key);
     else
         value = static_cast<std::uintptr_t>(key);
-    return static_cast<UINT>(value >> 4);
+    return value >> 4;
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
@@ -135,7 +138,7 @@ private:
         CAssoc assoc;
     };
 
-    static UINT bucketOf(ARG_KEY key) noexcept { return HashKey<KEY>(key) % kHashTableSize; }
+    static UINT bucketOf(ARG_KEY key) noexcept { return static_cast<UINT>(HashKey<KEY>(key) % kHashTableSize); }
     static POSITION beforeStart() noexcept { return reinterpret_cast<POSITION>(static_cast<std::intptr_t>(-1)); }
     static const CAssoc* toAssoc(POSITION position) noexcept { return reinterpret_cast<const CAssoc*>(position); }
 

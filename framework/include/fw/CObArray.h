@@ -3,7 +3,8 @@
 // The array holds pointers only and owns none of the objects: removing an element or
 // destroying the array leaves the object alive, and the caller deletes what it created.
 // Indexes are checked: GetAt and operator[] on a bad index throw std::out_of_range (the
-// framework would assert).
+// framework would assert). Growth past INT_MAX elements (which an int index cannot reach)
+// throws std::length_error.
 #pragma once
 
 #include <vector>

@@ -7,7 +7,9 @@
 // is used by one thread at a time.
 //
 // Positions and lengths are byte counts. Members that take a position clamp it into range
-// rather than fail, as the framework's string does.
+// rather than fail, as the framework's string does. A string holds at most INT_MAX bytes:
+// building or growing one past that (from a longer C string, by appending, by formatting)
+// throws std::length_error and leaves the string as it was.
 #pragma once
 
 #include <cstdarg>
@@ -84,6 +86,9 @@ public:
     void MakeLower();
 
     // printf-style formatting; "%s" takes a const char* (pass a CString through LPCTSTR).
+    // Throws, leaving the string unchanged, when the text cannot be made: std::length_error
+    // for a result above INT_MAX bytes, std::invalid_argument for an argument that does not
+    // convert (a wide string the locale cannot write).
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void FormatV(const char* format, va_list args);
 
@@ -101,7 +106,6 @@ private:
     void assign(const char* text, int length);
     void makeUnique(int minCapacity);
     bool ownsText(const char* text) const noexcept;  // text lies in this string's buffer
-    int appendCapacity(int old, int add) const noexcept;
 
     char* m_pchData;  // points just after a shared header; never null
 };

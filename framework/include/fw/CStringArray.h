@@ -1,5 +1,6 @@
 // CStringArray: the framework's growable array of CString. Indexes are checked: GetAt and
-// operator[] on a bad index throw std::out_of_range (the framework would assert).
+// operator[] on a bad index throw std::out_of_range (the framework would assert). Growth
+// past INT_MAX elements (which an int index cannot reach) throws std::length_error.
 #pragma once
 
 #include <vector>

@@ -3,6 +3,8 @@
 // Paths are GBK; they are converted to UTF-8 for the OS, and a path that is not valid GBK
 // makes the call fail. Both '\' and '/' separate path parts, empty parts (as in "a//b")
 // are ignored, and a trailing separator names the entry itself (never a link's target).
+// "." and ".." parts are resolved by the path's text, as on Windows, before the OS sees it:
+// "link\." and "folder\..\link" name the link itself, not what it points to.
 // Read-only is the owner's write bit; a file with no other attribute reports
 // FILE_ATTRIBUTE_NORMAL. Symbolic links are reported as what they are, never as their target: a link
 // carries FILE_ATTRIBUTE_REPARSE_POINT, and a link to a folder also FILE_ATTRIBUTE_DIRECTORY.
@@ -59,6 +61,6 @@ QZFW_API BOOL RemoveDirectoryA(LPCSTR path);
 // separator is not a folder. TRUE when all of them exist afterwards.
 QZFW_API BOOL MakeSureDirectoryPathExists(LPCSTR path);
 
-// Converts a GBK Windows-style path to a UTF-8 POSIX path ('\' becomes '/'). False on
-// invalid GBK.
+// Converts a GBK Windows-style path to a UTF-8 POSIX path ('\' becomes '/', "." and ".."
+// resolved by text, no trailing '/'). False on invalid GBK.
 QZFW_API bool WinPathToPosix(LPCSTR path, std::string& out);

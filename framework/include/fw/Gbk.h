@@ -4,6 +4,10 @@
 //
 // The code page is the host's 936 (GBK), in which the single byte 0x80 is the euro sign.
 // Every function throws std::runtime_error when the system has no GBK converter at all.
+// A conversion counts only when converting its result back gives the input again: the
+// converter's silent skips (it drops some characters GBK has no code for without an error)
+// are refused as invalid input. The UTF-8 to GBK functions throw std::length_error for a
+// result above INT_MAX bytes, the most a CString holds.
 #pragma once
 
 #include <string>

@@ -6,9 +6,11 @@
 // creates a CDynLinkLibrary on the heap, which links it into the chain; on unload
 // AfxTermExtensionModule unlinks and frees that object. Resource lookups walk the chain,
 // newest module first. The chain is guarded by a lock, so modules may load and unload on
-// any thread.
+// any thread; the lookups copy what they find while holding it, so their results stay good
+// after the module that held them has gone.
 #pragma once
 
+#include "fw/CString.h"
 #include "fw/Export.h"
 #include "fw/Win32Types.h"
 
@@ -25,6 +27,16 @@ struct VersionInfo {
     const char* internalName;
     const char* originalFilename;
     const char* productName;
+};
+
+// A copy of a module's version block that owns its text, as the lookup below returns it.
+struct VersionInfoCopy {
+    WORD fileVersion[4] = {};
+    WORD productVersion[4] = {};
+    CString fileDescription;
+    CString internalName;
+    CString originalFilename;
+    CString productName;
 };
 
 struct ModuleResources {
@@ -77,14 +89,14 @@ QZFW_API BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE hMod
 // is left alone.
 QZFW_API void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll = FALSE);
 
-// The lookups below return pointers into the tables of a module in the chain; they stay
-// valid while that module is loaded, so copy what you keep.
+// Copies the string resource `id` of the newest module in the chain that has it into `out`.
+// Returns false, leaving `out` unchanged, when no module has it.
+QZFW_API bool AfxLoadStringResource(UINT id, CString& out);
 
-// The string resource `id` of the newest module in the chain that has it, or null.
-QZFW_API const char* AfxFindStringResource(UINT id);
-
-// The version block of the module named `moduleName` in the chain, or null.
-QZFW_API const VersionInfo* AfxFindVersionResource(const char* moduleName);
+// Copies the version block of the module named `moduleName` in the chain into `out`.
+// Returns false, leaving `out` unchanged, when no such module is linked or it has no
+// version block.
+QZFW_API bool AfxLoadVersionResource(const char* moduleName, VersionInfoCopy& out);
 
 // True when a module named `moduleName` is linked into the chain.
 QZFW_API bool AfxIsModuleInChain(const char* moduleName);
