@@ -37,6 +37,8 @@ TEST_P(CommandLineTest, UsageErrorsExitWithTwoAndOneLine)
         {{"download", "--to", "f"}, "download: --to needs a FILE_PATH_NAME (see 'qzsettings download --help')"},
         {{"check", "--log-name"}, "--log-name: 1 required NAME missing (see 'qzsettings check --help')"},
         {{"check", "--db", "other.db"}, "--db: At Most 1 required but received 2 (see 'qzsettings check --help')"},
+        {{"remove", "x", "--log-name", "--all"},
+         "--log-name needs a value, but was followed by the option --all (see 'qzsettings remove --help')"},
         {{"upload", local, emoji},
          "FILE_PATH_NAME '" + emoji +
              "' cannot be used: it is not valid UTF-8 or holds characters that GBK cannot store"},

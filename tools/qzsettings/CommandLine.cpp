@@ -30,10 +30,28 @@ std::string HelpHint(const Command* command)
     return std::string(" (see 'qzsettings ") + (command ? std::string(command->name) + " " : "") + "--help')";
 }
 
-void CollectOptions(const OptionMap& options, CommandLine& line)
+// True when `text` is the name of one of the tool's options, such as "--all".
+bool IsOptionName(const std::string& text)
 {
-    for (const auto& [flag, option] : options)
-        if (option.first->count() != 0) line.options[flag] = option.second ? option.first->results().back() : "";
+    for (const GlobalOption& option : GlobalOptions())
+        if (text == option.flag) return true;
+    for (const Command& command : Commands())
+        for (const CommandOption& option : command.options)
+            if (text == option.flag) return true;
+    return false;
+}
+
+// Copies the options given into `line`. An option whose value is another option's name
+// ("--db --all") lost its value: the parser would take the next word whatever it is.
+void CollectOptions(const OptionMap& options, CommandLine& line, const Command* command)
+{
+    for (const auto& [flag, option] : options) {
+        if (option.first->count() == 0) continue;
+        std::string value = option.second ? option.first->results().back() : "";
+        if (option.second && IsOptionName(value))
+            throw StartError(flag + " needs a value, but was followed by the option " + value + HelpHint(command));
+        line.options[flag] = value;
+    }
 }
 
 // Checks the operand count against the command's table entry.
@@ -115,8 +133,8 @@ CommandLine Parser::Parse(int argc, char** argv)
     CheckOperands(*entry->command, entry->operands);
     line.command = entry->command;
     line.operands = entry->operands;
-    CollectOptions(m_globals, line);
-    CollectOptions(entry->options, line);
+    CollectOptions(m_globals, line, entry->command);
+    CollectOptions(entry->options, line, entry->command);
     return line;
 }
 
