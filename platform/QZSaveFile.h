@@ -21,7 +21,9 @@ public:
     virtual ~CQZSaveFileToDB();
 
     // Stores the whole content of `localFile` in `column` of the designated row, replacing
-    // what was there. Nonzero when stored; 0 when the file cannot be read, the row is not
+    // what was there, with its SHA-256 in ContentHash and the time and this computer's name
+    // in StoredAt and StoredBy of the same row, in one transaction. A file that reports size
+    // 0 is read to its end all the same. Nonzero when stored; 0 when the file cannot be read, the row is not
     // exactly one row, the file is larger than the database can hold in one value, or the
     // database fails. A failure leaves the column as it was.
     int PushFileToDB(CString rowQuery, CString localFile, CString column, CString dbName);
@@ -30,7 +32,9 @@ public:
     // replacing it. The bytes go to a temporary file beside the target, which is renamed over
     // the target only once every byte is written: a failure never leaves a torn file and
     // never destroys the previous one. Returns the empty text on success, else a GBK text
-    // saying what failed. The target's folder is not created.
+    // saying what failed. The target's folder is not created. Refused, with the old file
+    // kept: a row whose content was never stored (null), content that does not match the
+    // hash stored beside it, and a target that QZIsProtectedFile names.
     CString PopFileFromDB(CString rowQuery, CString localFile, CString column, CString dbName);
 
     // Reports transfer progress (bytes done, bytes in all) to a callback, for long transfers.
@@ -39,7 +43,8 @@ public:
 
     // Why this object's last transfer failed, as an errno value: the local file's own error,
     // EFBIG for a file larger than the database can hold, EINVAL for arguments that are not
-    // valid text or name another database, EIO for a failure of the database or of the row
+    // valid text or name another database, EPERM for a protected target, ENODATA for a row without
+    // content, EBADMSG for content that fails its hash, EIO for a failure of the database or of the row
     // query. 0 after a transfer that succeeded.
     int GetLastError() const { return m_nLastError; }
 
@@ -49,3 +54,9 @@ private:
     std::int32_t m_nChunkSize;
     std::int32_t m_nLastError;
 };
+
+// True when a download must never write `localFile` (a full local path, GBK): it is a file
+// of the database in use (the file itself or its journal, write-ahead log or shared-memory
+// companion) or the running program. Downloads refuse such targets; uploads refuse file path
+// names whose local copy would be one.
+QZSAVEFILE_API bool QZIsProtectedFile(CString localFile);

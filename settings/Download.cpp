@@ -1,7 +1,4 @@
 // Downloads: stored rows written to the local disk.
-#include <algorithm>
-#include <vector>
-
 #include "QZSaveFile.h"
 #include "fw/CStringArray.h"
 #include "fw/FileApi.h"
@@ -9,6 +6,7 @@
 #include "settings/Prologue.h"
 #include "settings/QZUserSettingsManage.h"
 #include "settings/SqlText.h"
+#include "settings/StagedFolder.h"
 #include "settings/StatementTemplates.h"
 
 using namespace qzsettings;
@@ -23,17 +21,23 @@ bool writeRow(CQZSaveFileToDB& transfer, const CString& id, const CString& local
     return transfer.PopFileFromDB(rowQuery, localFile, kContentColumn, kDatabaseName).IsEmpty();
 }
 
-// Writes row `id` to its local copy, creating the folders it needs. A row whose file path
-// name would lead out of the application folder is not written. True when written.
-bool writeRowToLocalCopy(CQZDBConnect& db, CQZSaveFileToDB& transfer, const CString& id)
+// Writes row `id` of user `logName`: a file inside the user settings folder into `stage`
+// (the new folder that takes that folder's place), any other to its local copy, creating the
+// folders it needs. A row whose file path name cannot be written on this computer (it leads
+// out of the application folder, or has a part no file system takes) is skipped: it is no
+// failure, so that one such row cannot stop every later download. False when a row that
+// should be written was not.
+bool writeRowOfUser(CQZDBConnect& db, CQZSaveFileToDB& transfer, const CString& id, const CString& logName,
+                    const StagedFolder& stage)
 {
     CString pathQuery;
     if (!FormatStatement(kSelectFilePathName, {id}, pathQuery)) return false;
     CString filePathName = db.GetSelectItemData(pathQuery, kDatabaseName);
-    if (!StaysInAppFolder(filePathName)) return false;
-    CString localCopy = LocalCopy(filePathName);
-    MakeSureDirectoryPathExists(localCopy);
-    return writeRow(transfer, id, localCopy);
+    if (!IsStorableName(filePathName)) return true;
+    CString rest;
+    CString target = InUserFolder(filePathName, logName, rest) ? stage.Path() + "\\" + rest : LocalCopy(filePathName);
+    MakeSureDirectoryPathExists(target);
+    return writeRow(transfer, id, target);
 }
 
 // Writes every stored row of the user's `filePathName` to `localFile`, or, when it is null,
@@ -70,22 +74,25 @@ int CQZUserSettingsManage::LoadSettings(CString logName)
     CStringArray ids;
     if (db->GetRecordInfo(idQuery, ids, kDatabaseName) < 0) return 0;
 
-    CString folder = UserSettingsFolder(logName);
-    std::vector<char> path(std::max(folder.GetLength() + 1, MAX_PATH), '\0');
-    std::copy_n(folder.c_str(), folder.GetLength(), path.begin());
-    // Read-only entries are left alone, and what cannot be deleted stays: the stored rows are
-    // written over it all the same.
-    DelDirTree(path.data(), 0);
-
+    // The new user settings folder is built beside the old one and takes its place only when
+    // every row is written: a download that fails leaves the old folder exactly as it was,
+    // and one that succeeds leaves exactly the stored files, whatever the old folder held.
+    StagedFolder stage(SettingsRoot(), logName);
+    if (!stage.Create()) return 0;
     CQZSaveFileToDB transfer;
     bool allWritten = true;
-    for (int i = 0; i < ids.GetSize(); ++i) allWritten = writeRowToLocalCopy(*db, transfer, ids[i]) && allWritten;
-    return allWritten ? 1 : 0;
+    for (int i = 0; i < ids.GetSize(); ++i)
+        allWritten = writeRowOfUser(*db, transfer, ids[i], logName, stage) && allWritten;
+    if (!allWritten || !stage.Commit()) return 0;
+    // A user without stored rows keeps no settings folder here.
+    if (ids.IsEmpty()) RemoveDirectoryA(UserSettingsFolder(logName));
+    return 1;
 }
 
 int CQZUserSettingsManage::LoadSettings(CString filePathName, CString logName)
 {
     CQZDBConnect* db = RunPrologue(logName);
+    filePathName = StoredName(filePathName);
     if (db == nullptr || !StaysInAppFolder(filePathName)) return 0;
     return downloadFile(*db, filePathName, logName, nullptr);
 }
@@ -94,5 +101,5 @@ int CQZUserSettingsManage::LoadSettings(CString filePathName, CString logName, C
 {
     CQZDBConnect* db = RunPrologue(logName);
     if (db == nullptr) return 0;
-    return downloadFile(*db, filePathName, logName, &localFile);
+    return downloadFile(*db, StoredName(filePathName), logName, &localFile);
 }

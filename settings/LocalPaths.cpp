@@ -1,10 +1,12 @@
 #include "settings/LocalPaths.h"
 
+#include <climits>
 #include <string>
 #include <string_view>
 
 #include "QZPDMFC.h"
 #include "fw/Gbk.h"
+#include "qzcore/FilePathName.h"
 
 namespace qzsettings {
 
@@ -23,6 +25,37 @@ bool isSeparator(char ch)
 }
 
 }  // namespace
+
+CString SettingsRoot()
+{
+    return QZGetAppPath() + "Settings\\";
+}
+
+CString StoredName(const CString& filePathName)
+{
+    CString name = filePathName;
+    name.Replace('/', '\\');
+    return name;
+}
+
+bool IsStorableName(const CString& filePathName)
+{
+    std::string name;
+    std::string localCopy;
+    return toUtf8(filePathName, name) && qzcore::WhyNotStorable(name).empty() && StaysInAppFolder(filePathName) &&
+           toUtf8(LocalCopy(filePathName), localCopy) && localCopy.size() < PATH_MAX;
+}
+
+bool InUserFolder(const CString& filePathName, const CString& logName, CString& rest)
+{
+    std::string name;
+    std::string log;
+    if (!toUtf8(filePathName, name) || !toUtf8(logName, log)) return false;
+    name = qzcore::WithBackslashes(name);
+    const std::string prefix = "Settings\\" + log + "\\";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    return Utf8ToGbk(name.substr(prefix.size()), rest);
+}
 
 CString UserSettingsFolder(const CString& logName)
 {

@@ -24,4 +24,20 @@ bool StaysInAppFolder(const CString& filePathName);
 // or "..", and holding neither "\" nor "/". False for text that is not valid GBK.
 bool IsSingleFolderName(const CString& logName);
 
+// The settings root: <application path>Settings\.
+CString SettingsRoot();
+
+// `filePathName` as it is stored: every "/" turned into "\" ("/" never occurs inside a GBK
+// character, so the change is exact).
+CString StoredName(const CString& filePathName);
+
+// True when `filePathName` can be stored and written on every computer: valid GBK, no part
+// that is empty, "." or ".." or longer than a file name may be, not a folder of the settings
+// root itself, and a local copy within the platform's path length.
+bool IsStorableName(const CString& filePathName);
+
+// When `filePathName` lies inside the user settings folder of `logName`
+// ("Settings\<log name>\..."), true with the part after that folder in `rest`.
+bool InUserFolder(const CString& filePathName, const CString& logName, CString& rest);
+
 }  // namespace qzsettings

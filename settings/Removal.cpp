@@ -1,5 +1,6 @@
 // Removal of stored rows. Only the table changes: local files stay.
 #include "QZDBConnection.h"
+#include "settings/LocalPaths.h"
 #include "settings/QZUserSettingsManage.h"
 #include "settings/SqlText.h"
 #include "settings/StatementTemplates.h"
@@ -24,7 +25,7 @@ int CQZUserSettingsManage::RemoveSettings(CString filePathName, CString logName)
     // An empty log name never stands for the logged-on user here: deleting must name its rows.
     if (logName.IsEmpty() || filePathName.IsEmpty()) return 0;
     CString statement;
-    if (!FormatStatement(kDeleteFileRows, {logName, filePathName}, statement)) return 0;
+    if (!FormatStatement(kDeleteFileRows, {logName, StoredName(filePathName)}, statement)) return 0;
     return runOnCurrentConnection(statement);
 }
 

@@ -46,6 +46,10 @@ inline constexpr const char kCountFileRows[] =
 inline constexpr const char kInsertRow[] =
     "INSERT INTO UserSettings (UserLogName, FilePathName, Remark) VALUES ('%s', '%s', '%s')";
 
+// Removes a row that an upload inserted when its content could not be stored, unless some
+// other upload has stored content in it meanwhile. Values: ID.
+inline constexpr const char kDeleteEmptyRow[] = "DELETE FROM UserSettings WHERE ID='%s' AND DocContent IS NULL";
+
 // Values: log name, file path name.
 inline constexpr const char kDeleteFileRows[] = "DELETE FROM UserSettings WHERE UserLogName='%s' AND FilePathName='%s'";
 // Values: log name.

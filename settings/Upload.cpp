@@ -41,30 +41,64 @@ bool pushToRows(const CStringArray& ids, const CString& localFile)
     return true;
 }
 
+// Removes the rows of `ids` that hold no content: a row this upload inserted and could not
+// fill would otherwise reach every computer as an empty file.
+void dropEmptyRows(CQZDBConnect& db, const CStringArray& ids)
+{
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        CString drop;
+        if (FormatStatement(kDeleteEmptyRow, {ids[i]}, drop)) db.ExecuteSQLStatement(drop, kDatabaseName);
+    }
+}
+
+// True when the file path name may be stored: its shape can be written on every computer,
+// and its local copy is neither the database in use nor the running program.
+bool mayStore(const CString& filePathName)
+{
+    return IsStorableName(filePathName) && !QZIsProtectedFile(LocalCopy(filePathName));
+}
+
+// Makes sure the user has a row for the file. `inserted` tells whether this call made it.
+// An existing row, or one that another upload inserted a moment before this one, is
+// overwritten only when the user says yes. False when the upload stops here.
+bool settleRow(CQZDBConnect& db, const UploadStatements& statements, const CString& filePathName, bool& inserted)
+{
+    inserted = false;
+    if (db.GetRecordCount(statements.count, kDatabaseName) <= 0) {
+        inserted = db.ExecuteSQLStatement(statements.insert, kDatabaseName) != 0;
+        if (inserted) return true;
+        // The database refuses a second row for one file: another upload came first.
+        if (db.GetRecordCount(statements.count, kDatabaseName) <= 0) {
+            ShowUploadFailed(filePathName);
+            return false;
+        }
+    }
+    // The existing row keeps its remark; its content changes, and with it every mark goes.
+    return AskOverwrite(filePathName);
+}
+
 }  // namespace
 
 int CQZUserSettingsManage::SetSettings(CString localFile, CString filePathName, CString remark, CString logName)
 {
     CFileName file(localFile);
-    // A stored file is later written to its local copy; one that would land outside the
-    // application folder is never stored.
-    if (!file.Exist() || !StaysInAppFolder(filePathName)) return 0;
+    // "/" and "\" both separate parts; the stored name always uses "\", so that every spelling
+    // finds the same row.
+    filePathName = StoredName(filePathName);
+    // A stored file is later written to its local copy on every computer; a name that cannot
+    // be written there, or would be written over the database or the program, is never stored.
+    if (!file.Exist() || !mayStore(filePathName)) return 0;
     CQZDBConnect* db = RunPrologue(logName);
     UploadStatements statements;
     if (db == nullptr || !formatUpload(logName, filePathName, remark, statements)) return 0;
-
-    if (db->GetRecordCount(statements.count, kDatabaseName) > 0) {
-        // The existing row keeps its remark and its download marks; only its content changes.
-        if (!AskOverwrite(filePathName)) return 0;
-    } else if (db->ExecuteSQLStatement(statements.insert, kDatabaseName) == 0) {
-        ShowUploadFailed(filePathName);
-        return 0;
-    }
+    bool inserted = false;
+    if (!settleRow(*db, statements, filePathName, inserted)) return 0;
 
     CStringArray ids;
     db->GetRecordInfo(statements.ids, ids, kDatabaseName);
     if (ids.IsEmpty()) return 0;
     if (!pushToRows(ids, localFile)) {
+        if (inserted) dropEmptyRows(*db, ids);
         ShowUploadFailed(filePathName);
         return 0;
     }

@@ -148,7 +148,7 @@ TEST_P(SettingsSourceTest, OptionsBeforeOrAfterTheCommand)
     result = Run({"--db", Database(), "mark", "--machine", "beta", "--user", "bob", "--app-path", App("beta")});
     EXPECT_EQ(result.status, 0) << result;
     result = On("beta", {"list", "--json"});
-    EXPECT_NE(result.out.find("\"computers\": [\"beta\"]"), std::string::npos) << result;
+    EXPECT_NE(result.out.find("\"computers\":[\"beta\"]"), std::string::npos) << result;
 }
 
 TEST_P(SettingsSourceTest, EnvironmentVariablesStandInAndOptionsWin)
@@ -167,7 +167,7 @@ TEST_P(SettingsSourceTest, EnvironmentVariablesStandInAndOptionsWin)
     result = Run({"--user", "carol", "list"}, beta);
     EXPECT_EQ(result.out, "no stored settings for carol\n") << result;
     result = Run({"list", "--json"}, beta);
-    EXPECT_NE(result.out.find("\"computers\": [\"beta\", \"gamma\"]"), std::string::npos) << result;
+    EXPECT_NE(result.out.find("\"computers\":[\"beta\",\"gamma\"]"), std::string::npos) << result;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, CommandLineTest, ::testing::Values("sqlite"), BackendName);

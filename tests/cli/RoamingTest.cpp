@@ -45,11 +45,12 @@ TEST_P(RoamingTest, SettingsRoamFromAlphaToBeta)
     result = On("beta", {"list", "--json"});
     EXPECT_EQ(result.status, 0) << result;
     EXPECT_EQ(result.out,
-              "[\n  {\"id\": \"1\", \"file_path_name\": \"Settings\\\\bob\\\\editor.ini\", \"size\": 20, "
-              "\"computers\": [\"beta\"], \"remark\": \"editor colours\"}\n]\n");
+              "[\n  {\"id\":\"1\",\"file_path_name\":\"Settings\\\\bob\\\\editor.ini\",\"size\":20,"
+              "\"computers\":[\"beta\"],\"remark\":\"editor colours\",\"hash\":"
+              "\"509f6721829c6de9638bb7cb7de1b8bd80bc2b92aee35fea6ca80cac5e3d9d1d\"}\n]\n");
 }
 
-TEST_P(RoamingTest, OverwriteIsAskedAndKeepsRemarkAndMarks)
+TEST_P(RoamingTest, OverwriteIsAskedKeepsRemarkAndReachesEveryComputer)
 {
     ASSERT_EQ(On("alpha", {"upload", WriteFile("v1", "one"), kEditor, "--remark", "first"}).status, 0);
     ASSERT_EQ(On("beta", {"sync"}).status, 0);
@@ -74,7 +75,16 @@ TEST_P(RoamingTest, OverwriteIsAskedAndKeepsRemarkAndMarks)
     EXPECT_EQ(result.status, 0) << result;
     EXPECT_EQ(Stored(kEditor), "two");
     result = On("alpha", {"list", "--json"});
-    EXPECT_NE(result.out.find("\"computers\": [\"beta\"], \"remark\": \"first\""), std::string::npos) << result;
+    EXPECT_NE(result.out.find("\"computers\":[],\"remark\":\"first\""), std::string::npos) << result;
+
+    // beta held the first version: the overwrite cleared its mark, so its next sync brings
+    // the second.
+    EXPECT_EQ(On("beta", {"check"}).status, 1);
+    ASSERT_EQ(On("beta", {"sync"}).status, 0);
+    EXPECT_EQ(ReadFile(Dir() / "beta/Settings/bob/editor.ini"), "two");
+    EXPECT_EQ(On("beta", {"status"}).status, 0);
+    result = On("beta", {"history", kEditor, "--json"});
+    EXPECT_NE(result.out.find("{\"version\":1,\"hash\":"), std::string::npos) << result;
 }
 
 TEST_P(RoamingTest, ListShowsWhichComputersHoldWhat)
@@ -91,11 +101,11 @@ TEST_P(RoamingTest, ListShowsWhichComputersHoldWhat)
     // Both names have 23 bytes, but each Chinese character takes two columns for its three
     // bytes: the Chinese name is two columns narrower on the screen.
     EXPECT_EQ(result.out,
-              "ID  FILE PATH NAME           SIZE  COMPUTERS    REMARK\n"
+              "ID  FILE PATH NAME           SIZE  HASH          COMPUTERS    REMARK\n"
               "1   " +
                   chinese +
-                  "       5  alpha, beta  layout\n"
-                  "2   Settings\\bob\\editor.ini  1234  beta\n");
+                  "       5  5994471abb01  alpha, beta  layout\n"
+                  "2   Settings\\bob\\editor.ini  1234  0be279b0410c  beta\n");
 
     result = On("beta", {"--log-name", "carol", "list"});
     EXPECT_EQ(result.status, 0) << result;
@@ -116,7 +126,7 @@ TEST_P(RoamingTest, MarkAndUnmarkChangeOnlyThisComputer)
     EXPECT_EQ(result.status, 0) << result;
     EXPECT_EQ(result.out, "removed the mark of alpha from bob's settings\n");
     result = On("alpha", {"list", "--json"});
-    EXPECT_NE(result.out.find("\"computers\": [\"beta\"]"), std::string::npos) << result;
+    EXPECT_NE(result.out.find("\"computers\":[\"beta\"]"), std::string::npos) << result;
 }
 
 TEST_P(RoamingTest, SingleFileDownloads)
@@ -174,7 +184,7 @@ TEST_P(RoamingTest, SyncDoesNotMarkWhenTheDownloadFails)
     ToolResult result = On("beta", {"sync"});
     EXPECT_EQ(result.status, 1) << result;
     EXPECT_NE(result.err.find("beta is not marked as holding them"), std::string::npos) << result;
-    EXPECT_NE(On("beta", {"list", "--json"}).out.find("\"computers\": []"), std::string::npos);
+    EXPECT_NE(On("beta", {"list", "--json"}).out.find("\"computers\":[]"), std::string::npos);
     EXPECT_EQ(On("beta", {"check"}).status, 1);
 }
 
@@ -193,7 +203,7 @@ TEST_P(RoamingTest, NobodyLoggedOnNeedsALogName)
     ToolResult result = Run(
         {"--db", Database(), "--app-path", App("alpha"), "--no-user", "--log-name", "bob", "upload", local, kEditor});
     EXPECT_EQ(result.status, 0) << result;
-    EXPECT_NE(On("alpha", {"list", "--json"}).out.find("\"id\": \"1\""), std::string::npos);
+    EXPECT_NE(On("alpha", {"list", "--json"}).out.find("\"id\":\"1\""), std::string::npos);
 }
 
 TEST_P(RoamingTest, UploadOfAMissingFileSaysSo)

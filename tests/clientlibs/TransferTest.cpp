@@ -65,11 +65,12 @@ TEST_P(TransferTest, ChinesePathsWork)
     EXPECT_EQ(ReadFile(m_dir / "下载.ini"), "[用户]");
 }
 
-TEST_P(TransferTest, NullColumnGivesAnEmptyFile)
+// A row whose upload never stored content has nothing to give: the local file stays.
+TEST_P(TransferTest, NullColumnIsRefusedAndKeepsTheOldFile)
 {
     WriteFile(m_dir / "out", "old");
-    EXPECT_EQ(Pop(m_dir / "out"), "");
-    EXPECT_EQ(ReadFile(m_dir / "out"), "");
+    EXPECT_NE(Pop(m_dir / "out"), "");
+    EXPECT_EQ(ReadFile(m_dir / "out"), "old");
 }
 
 // A download that fails leaves the previous file byte for byte and no temporary file.

@@ -73,8 +73,10 @@ void Computer::mark(const std::string& user, int flag)
     CString logName = Utf8ToGbkOrThrow(user);
     if (m_manage.SetLoadedFlag(flag, logName) != 1)
         fail("marking " + user + " with " + std::to_string(flag) + " failed");
-    if (m_manage.SettingsIsLoaded(logName) != flag)
-        fail("the load check of " + user + " does not say " + std::to_string(flag) + " after marking");
+    // After clearing, the check must say no whatever the others do. After marking it may say
+    // no as well: another computer's upload meanwhile clears every mark of its row.
+    if (flag == 0 && m_manage.SettingsIsLoaded(logName) != 0)
+        fail("the load check of " + user + " does not say 0 after clearing the mark");
 }
 
 void Computer::fail(const std::string& what)

@@ -151,13 +151,13 @@ protected:
         EXPECT_TRUE(raced >= 1 && raced <= static_cast<std::size_t>(racers)) << raced << " rows of " << RacePath(user);
         std::vector<std::string> all = ids("SELECT ID FROM UserSettings WHERE UserLogName='" + user + "'");
         EXPECT_EQ(all.size(), StoredPaths(user).size() - 1 + raced) << user;
+        // Uploads overwrite while others mark: an overwrite clears every mark, so a row keeps
+        // only marks written after its last overwrite, each of a computer that marks this user.
         std::set<std::string> marking = MarkingMachines(user);
-        std::vector<std::string> expected(marking.begin(), marking.end());
         for (const std::string& id : all) {
-            std::vector<std::string> marks =
-                entries(value("SELECT UpdateComputer FROM UserSettings WHERE ID='" + id + "'"));
-            std::sort(marks.begin(), marks.end());
-            EXPECT_EQ(marks, expected) << "row " << id << " of " << user;
+            for (const std::string& mark :
+                 entries(value("SELECT UpdateComputer FROM UserSettings WHERE ID='" + id + "'")))
+                EXPECT_TRUE(marking.count(mark)) << mark << " on row " << id << " of " << user;
         }
     }
 

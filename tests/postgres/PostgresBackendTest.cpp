@@ -239,16 +239,23 @@ TEST_F(PostgresBackendTest, FailedWriteKeepsTheOldContentAndLeavesNoObjectBehind
     }
 }
 
-TEST_F(PostgresBackendTest, LargeObjectGoesWhenReplacedAndWithItsRow)
+// Replaced and removed content moves to the history without a copy; a large object goes
+// once neither its row nor a kept version refers to it.
+TEST_F(PostgresBackendTest, LargeObjectGoesWhenNothingKeepsIt)
 {
+    execute("UPDATE UserSettingsOptions SET Value='2' WHERE Name='HistoryVersions'");
     std::string id = insertRow("u", "a.ini");
     std::string error;
-    for (unsigned version = 0; version < 3; ++version) {
+    const int expected[] = {1, 2, 3, 3};
+    for (unsigned version = 0; version < 4; ++version) {
         ASSERT_TRUE(write(id, pattern(1000 * version, version), error)) << error;
-        EXPECT_EQ(PgLargeObjectCount(address()), 1);
+        EXPECT_EQ(PgLargeObjectCount(address()), expected[version]) << "the current one and at most two kept";
     }
     execute("DELETE FROM UserSettings WHERE UserLogName='u' AND FilePathName='a.ini'");
+    EXPECT_EQ(PgLargeObjectCount(address()), 2) << "the removed content is the newest kept version";
+    execute("DELETE FROM UserSettingsHistory");
     EXPECT_EQ(PgLargeObjectCount(address()), 0);
+    execute("UPDATE UserSettingsOptions SET Value='10' WHERE Name='HistoryVersions'");
 }
 
 TEST_F(PostgresBackendTest, ReceiverCanStopTheRead)

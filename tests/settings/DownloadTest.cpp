@@ -54,15 +54,16 @@ TEST_P(DownloadTest, RowsLeadingOutOfTheApplicationFolderAreSkipped)
     AddRow("zhang", "Settings/zhang/../../../escape3.ini");
     ASSERT_EQ(Upload("Settings\\zhang\\good.ini", "G", "zhang"), 1);
 
-    EXPECT_EQ(m_manage.LoadSettings("zhang"), 0) << "rows not written are reported";
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 1) << "rows that cannot be written here are skipped";
     EXPECT_EQ(ReadFile(app("Settings/zhang/good.ini")), "G") << "the others are written all the same";
     EXPECT_EQ(m_manage.LoadSettings("..\\escape.ini", "zhang"), 0);
     for (const char* name : {"escape.ini", "escape2.ini", "escape3.ini"})
         EXPECT_FALSE(Exists(app("../" + std::string(name)))) << name;
 
-    // A caller that names the local file decides where it goes.
-    EXPECT_EQ(m_manage.LoadSettings("..\\escape.ini", "zhang", Gbk(outside("chosen.ini"))), 1);
-    EXPECT_TRUE(Exists(outside("chosen.ini")));
+    // A caller that names the local file decides where it goes; these rows were never given
+    // content, so there is nothing to write there.
+    EXPECT_EQ(m_manage.LoadSettings("..\\escape.ini", "zhang", Gbk(outside("chosen.ini"))), 0);
+    EXPECT_FALSE(Exists(outside("chosen.ini")));
 }
 
 TEST_P(DownloadTest, LogNameThatIsNotOneFolderIsRefused)
@@ -94,36 +95,48 @@ TEST_P(DownloadTest, LinkInTheUserFolderIsRemovedNotFollowed)
     EXPECT_EQ(ReadFile(outside("file.ini")), "F");
 }
 
-TEST_P(DownloadTest, ReadOnlyFileInTheUserFolderStays)
+// The new folder takes the old one's place whole: after a download that succeeds, the folder
+// holds exactly the stored files, read-only ones and names too long for the old emptying
+// included.
+TEST_P(DownloadTest, FolderHoldsExactlyTheStoredFiles)
 {
     ASSERT_EQ(Upload("Settings\\zhang\\a.ini", "A", "zhang"), 1);
     WriteFile(app("Settings/zhang/locked/ro.ini"), "R");
     chmod(app("Settings/zhang/locked/ro.ini").c_str(), 0444);
+    WriteFile(app("Settings/zhang/" + std::string(250, 'n')), "N");
+    for (const char* stale : {"stale1.ini", "stale2.ini"}) WriteFile(app("Settings/zhang/") + stale, "S");
     EXPECT_EQ(m_manage.LoadSettings("zhang"), 1);
-    EXPECT_EQ(ReadFile(app("Settings/zhang/locked/ro.ini")), "R");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(app("Settings")))
+        names.push_back(fs::relative(entry.path(), app("Settings")).string());
+    EXPECT_EQ(names, std::vector<std::string>({"zhang", "zhang/a.ini"}));
     EXPECT_EQ(ReadFile(app("Settings/zhang/a.ini")), "A");
 }
 
+// A download that fails leaves the user settings folder exactly as it was.
 TEST_P(DownloadTest, RowThatCannotBeWrittenIsReported)
 {
     ASSERT_EQ(Upload("blocked", "B", "zhang"), 1);
     ASSERT_EQ(Upload("Settings\\zhang\\a.ini", "A", "zhang"), 1);
+    WriteFile(app("Settings/zhang/local.ini"), "L");
     fs::create_directories(app("blocked/inside"));
     EXPECT_EQ(m_manage.LoadSettings("zhang"), 0);
-    EXPECT_EQ(ReadFile(app("Settings/zhang/a.ini")), "A");
+    EXPECT_EQ(ReadFile(app("Settings/zhang/local.ini")), "L");
+    EXPECT_FALSE(Exists(app("Settings/zhang/a.ini")));
     EXPECT_TRUE(fs::is_directory(app("blocked/inside")));
 }
 
 // An empty file path name, or one of separators alone, names the application folder
-// itself: no file can go there, and nothing is written beside it either.
-TEST_P(DownloadTest, RowNamingTheApplicationFolderIsReportedAndWritesNothingBesideIt)
+// itself: no file can go there, and nothing is written beside it either. Such rows are
+// skipped, so that they cannot make every later download fail.
+TEST_P(DownloadTest, RowNamingTheApplicationFolderIsSkippedAndWritesNothingBesideIt)
 {
     AddRow("zhang", "");
     AddRow("zhang", "\\");
     const fs::path parent = fs::path(app()).parent_path();
     std::vector<std::string> before;
     for (const auto& entry : fs::directory_iterator(parent)) before.push_back(entry.path().filename());
-    EXPECT_EQ(m_manage.LoadSettings("zhang"), 0);
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 1);
     std::vector<std::string> after;
     for (const auto& entry : fs::directory_iterator(parent)) after.push_back(entry.path().filename());
     std::sort(before.begin(), before.end());

@@ -39,7 +39,9 @@ TEST_P(RoamingTest, UploadOnAlphaThenDownloadAndMarkOnBeta)
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_P(RoamingTest, OverwriteAsksAndKeepsRemarkAndMarks)
+// New content reaches no computer yet: an overwrite clears every mark, so that every
+// computer downloads it again.
+TEST_P(RoamingTest, OverwriteAsksKeepsRemarkAndClearsMarks)
 {
     ASSERT_EQ(Upload("Settings\\zhang\\ui.ini", "old", "zhang", "first remark"), 1);
     SetList("zhang", "Settings\\zhang\\ui.ini", "alpha;beta;");
@@ -51,7 +53,7 @@ TEST_P(RoamingTest, OverwriteAsksAndKeepsRemarkAndMarks)
     EXPECT_EQ(Boxes()[0].style, 0x34u);
 
     EXPECT_EQ(Value("SELECT Remark FROM UserSettings WHERE UserLogName='zhang'"), "first remark");
-    EXPECT_EQ(ListOf("zhang", "Settings\\zhang\\ui.ini"), "alpha;beta;");
+    EXPECT_EQ(ListOf("zhang", "Settings\\zhang\\ui.ini"), "");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM UserSettings"), 1);
     ASSERT_EQ(m_manage.LoadSettings("Settings\\zhang\\ui.ini", "zhang", Gbk(outside("ui.ini"))), 1);
     EXPECT_EQ(ReadFile(outside("ui.ini")), "new");

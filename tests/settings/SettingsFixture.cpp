@@ -118,8 +118,11 @@ std::string BackendName(const ::testing::TestParamInfo<std::string>& info)
 
 void SettingsTest::AddRow(const std::string& logName, const std::string& filePathName)
 {
-    Execute("INSERT INTO UserSettings (UserLogName, FilePathName, Remark) VALUES (" + Quoted(logName) + ", " +
-            Quoted(filePathName) + ", '')");
+    // Inserted under a name of its own and renamed, so that a pair can be doubled as older
+    // programs could: the database takes only one new row per pair.
+    Execute("INSERT INTO UserSettings (UserLogName, FilePathName, Remark) VALUES (" + Quoted(logName) +
+            ", '(being added)', '')");
+    Execute("UPDATE UserSettings SET FilePathName=" + Quoted(filePathName) + " WHERE FilePathName='(being added)'");
 }
 
 void SettingsTest::SetNoList(const std::string& logName, const std::string& filePathName)

@@ -216,9 +216,10 @@ TEST_F(StatementsTest, MarkingGivesUpWhenTheListNeverSettles)
 }
 
 const char kCountPair[] =
-    "QueryColumn SELECT COUNT(*) FROM UserSettings WHERE UserLogName='zhang' AND FilePathName='Settings\\it''s.ini'";
+    "QueryColumn SELECT COUNT(*) FROM UserSettings WHERE UserLogName='zhang' AND "
+    "FilePathName='Settings\\zhang\\it''s.ini'";
 const char kIdsOfPair[] =
-    "QueryColumn SELECT ID FROM UserSettings WHERE UserLogName='zhang' AND FilePathName='Settings\\it''s.ini'";
+    "QueryColumn SELECT ID FROM UserSettings WHERE UserLogName='zhang' AND FilePathName='Settings\\zhang\\it''s.ini'";
 
 TEST_F(StatementsTest, UploadOfANewFileInsertsThenWritesTheContent)
 {
@@ -226,10 +227,10 @@ TEST_F(StatementsTest, UploadOfANewFileInsertsThenWritesTheContent)
     m_db->Queue(A::Count(0));
     m_db->Queue(A::Rows({}));
     m_db->Queue(A::Rows({"5"}));
-    EXPECT_EQ(m_manage.SetSettings(local.c_str(), "Settings\\it's.ini", "don't", "zhang"), 1);
+    EXPECT_EQ(m_manage.SetSettings(local.c_str(), "Settings\\zhang\\it's.ini", "don't", "zhang"), 1);
     EXPECT_EQ(Calls(), (Strings{kCountPair,
                                 "Execute INSERT INTO UserSettings (UserLogName, FilePathName, Remark) VALUES "
-                                "('zhang', 'Settings\\it''s.ini', 'don''t')",
+                                "('zhang', 'Settings\\zhang\\it''s.ini', 'don''t')",
                                 kIdsOfPair, "WriteBlob SELECT * FROM UserSettings WHERE ID='5'"}));
     EXPECT_EQ(m_db->Calls()[3].column, "DocContent");
     EXPECT_EQ(m_db->Calls()[3].data, std::string("bytes\0here", 10));
@@ -239,7 +240,7 @@ TEST_F(StatementsTest, UploadOfANewFileInsertsThenWritesTheContent)
 TEST_F(StatementsTest, NegativeCountIsNoRow)
 {
     m_db->Queue(A::Count(-1));
-    m_manage.SetSettings(LocalFile("x").c_str(), "Settings\\it's.ini", "", "zhang");
+    m_manage.SetSettings(LocalFile("x").c_str(), "Settings\\zhang\\it's.ini", "", "zhang");
     ASSERT_GE(Calls().size(), 2u);
     EXPECT_EQ(Calls()[1].rfind("Execute INSERT", 0), 0u) << Calls()[1];
 }
@@ -248,11 +249,11 @@ TEST_F(StatementsTest, OverwriteAsksOnceAndWritesEveryRowOfThePair)
 {
     m_db->Queue(A::Count(2));
     m_db->Queue(A::Rows({"5", "6"}));
-    EXPECT_EQ(m_manage.SetSettings(LocalFile("x").c_str(), "Settings\\it's.ini", "remark", "zhang"), 1);
+    EXPECT_EQ(m_manage.SetSettings(LocalFile("x").c_str(), "Settings\\zhang\\it's.ini", "remark", "zhang"), 1);
     EXPECT_EQ(Calls(), (Strings{kCountPair, kIdsOfPair, "WriteBlob SELECT * FROM UserSettings WHERE ID='5'",
                                 "WriteBlob SELECT * FROM UserSettings WHERE ID='6'"}));
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "配置文件 Settings\\it's.ini 已经存在，是否覆盖？");
+    EXPECT_EQ(Boxes()[0].text, "配置文件 Settings\\zhang\\it's.ini 已经存在，是否覆盖？");
     EXPECT_EQ(Boxes()[0].caption, "操作提示");
     EXPECT_EQ(Boxes()[0].style, 0x34u);
 }
@@ -261,7 +262,7 @@ TEST_F(StatementsTest, AnswerNoStopsAfterTheCount)
 {
     m_db->Queue(A::Count(1));
     AnswerNext(IDNO);
-    EXPECT_EQ(m_manage.SetSettings(LocalFile("x").c_str(), "Settings\\it's.ini", "", "zhang"), 0);
+    EXPECT_EQ(m_manage.SetSettings(LocalFile("x").c_str(), "Settings\\zhang\\it's.ini", "", "zhang"), 0);
     EXPECT_EQ(Calls(), Strings{kCountPair});
     EXPECT_EQ(Boxes().size(), 1u);
 }
@@ -276,7 +277,7 @@ struct UploadFailure {
 TEST_F(StatementsTest, UploadFailuresAndTheirMessages)
 {
     const UploadFailure cases[] = {
-        {"insert fails", {A::Count(0), A::Failure()}, 2, true},
+        {"insert fails", {A::Count(0), A::Failure(), A::Count(0)}, 3, true},
         {"no ID comes back", {A::Count(0), A::Rows({}), A::Rows({})}, 3, false},
         {"first transfer fails", {A::Count(1), A::Rows({"5", "6"}), A::Failure()}, 3, true},
     };
@@ -284,11 +285,11 @@ TEST_F(StatementsTest, UploadFailuresAndTheirMessages)
         SCOPED_TRACE(c.what);
         m_db->ClearCalls();
         for (const ScriptedAnswer& answer : c.answers) m_db->Queue(answer);
-        EXPECT_EQ(m_manage.SetSettings(LocalFile("x").c_str(), "Settings\\it's.ini", "", "zhang"), 0);
+        EXPECT_EQ(m_manage.SetSettings(LocalFile("x").c_str(), "Settings\\zhang\\it's.ini", "", "zhang"), 0);
         EXPECT_EQ(Calls().size(), c.calls);
         if (!c.message) continue;
         ASSERT_FALSE(Boxes().empty());
-        EXPECT_EQ(Boxes().back().text, "上传配置文件 Settings\\it's.ini失败！");
+        EXPECT_EQ(Boxes().back().text, "上传配置文件 Settings\\zhang\\it's.ini失败！");
         EXPECT_EQ(Boxes().back().caption, "错误");
         EXPECT_EQ(Boxes().back().style, 0x30u);
     }

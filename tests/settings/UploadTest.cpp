@@ -19,11 +19,11 @@ TEST_P(UploadTest, MissingLocalFileIsRefusedFirst)
 
 TEST_P(UploadTest, PathLeadingOutOfTheApplicationFolderIsNeverStored)
 {
-    for (const char* path : {"..\\a.ini", "Settings\\..\\..\\a.ini", "x/../../a.ini", "Settings\\zhang\\..\\..\\.."}) {
+    for (const char* path : {"..\\a.ini", "Settings\\..\\..\\a.ini", "x/../../a.ini", "Settings\\zhang\\..\\..\\..",
+                             "Settings\\..\\inside.ini"}) {
         EXPECT_EQ(Upload(path, "A", "zhang"), 0) << path;
     }
-    EXPECT_EQ(Upload("Settings\\..\\inside.ini", "A", "zhang"), 1) << "climbing back in stays inside";
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM UserSettings"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM UserSettings"), 0);
     EXPECT_TRUE(Boxes().empty());
 }
 

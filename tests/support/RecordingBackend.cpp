@@ -75,7 +75,7 @@ ScriptedAnswer RecordingBackend::answer(RecordedCall call)
 
 bool RecordingBackend::Execute(const std::string& statement, std::string& error)
 {
-    ScriptedAnswer result = answer({"Execute", statement, "", ""});
+    ScriptedAnswer result = answer({"Execute", statement, "", "", {}});
     error = result.error;
     return result.ok;
 }
@@ -83,7 +83,7 @@ bool RecordingBackend::Execute(const std::string& statement, std::string& error)
 bool RecordingBackend::QueryColumn(const std::string& query, std::vector<std::optional<std::string>>& values,
                                    std::string& error)
 {
-    ScriptedAnswer result = answer({"QueryColumn", query, "", ""});
+    ScriptedAnswer result = answer({"QueryColumn", query, "", "", {}});
     error = result.error;
     if (result.ok) values = result.rows;
     return result.ok;
@@ -96,9 +96,9 @@ std::uint64_t RecordingBackend::MaxBlobSize() const
 }
 
 bool RecordingBackend::WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
-                                 const ChunkSource& source, std::string& error)
+                                 const ChunkSource& source, const Stamp& stamp, std::string& error)
 {
-    RecordedCall call{"WriteBlob", rowQuery, column, ""};
+    RecordedCall call{"WriteBlob", rowQuery, column, "", {}};
     char buffer[4096];
     while (call.data.size() < size) {
         long got = source(buffer, std::min<std::uint64_t>(sizeof(buffer), size - call.data.size()));
@@ -109,6 +109,7 @@ bool RecordingBackend::WriteBlob(const std::string& rowQuery, const std::string&
         }
         call.data.append(buffer, static_cast<std::size_t>(got));
     }
+    if (stamp) call.stamp = stamp();
     ScriptedAnswer result = answer(call);
     error = result.error;
     return result.ok;
@@ -117,21 +118,24 @@ bool RecordingBackend::WriteBlob(const std::string& rowQuery, const std::string&
 bool RecordingBackend::BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
                                 std::string& error)
 {
-    ScriptedAnswer result = answer({"BlobSize", rowQuery, column, ""});
+    ScriptedAnswer result = answer({"BlobSize", rowQuery, column, "", {}});
     error = result.error;
     size = blobOf(result).size();
     return result.ok;
 }
 
-bool RecordingBackend::ReadBlob(const std::string& rowQuery, const std::string& column,
-                                const std::function<void(std::uint64_t size)>& onSize, const ChunkSink& sink,
+bool RecordingBackend::ReadBlob(const std::string& rowQuery, const std::string& column, const std::string&,
+                                const std::function<void(const BlobHeader& header)>& onStart, const ChunkSink& sink,
                                 std::string& error)
 {
-    ScriptedAnswer result = answer({"ReadBlob", rowQuery, column, ""});
+    ScriptedAnswer result = answer({"ReadBlob", rowQuery, column, "", {}});
     error = result.error;
     if (!result.ok) return false;
     std::string value = blobOf(result);
-    onSize(value.size());
+    BlobHeader header;
+    header.size = value.size();
+    header.isNull = !result.rows.empty() && !result.rows[0];
+    onStart(header);
     if (!value.empty() && !sink(value.data(), value.size())) {
         error = "the receiver stopped the transfer";
         return false;

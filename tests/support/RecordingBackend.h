@@ -8,7 +8,8 @@
 //
 // Answers: a responder function, when set, answers every call; otherwise queued answers
 // are used one per call, first in first out; with the queue empty a call succeeds with no
-// rows. For ReadBlob and BlobSize the first row of the answer is the stored value; WriteBlob
+// rows. For ReadBlob and BlobSize the first row of the answer is the stored value (a null first
+// row reads as a null value); WriteBlob
 // takes all the bytes from its source (kept in the record) before giving its answer.
 #pragma once
 
@@ -26,9 +27,10 @@
 
 struct RecordedCall {
     std::string operation;
-    std::string statement;  // the query or statement, UTF-8
-    std::string column;     // blob calls only
-    std::string data;       // WriteBlob only: the bytes stored
+    std::string statement;             // the query or statement, UTF-8
+    std::string column;                // blob calls only
+    std::string data;                  // WriteBlob only: the bytes stored
+    IQZDBBackend::ColumnValues stamp;  // WriteBlob only: what its stamp gave
 };
 
 struct ScriptedAnswer {
@@ -64,12 +66,14 @@ public:
     bool QueryColumn(const std::string& query, std::vector<std::optional<std::string>>& values,
                      std::string& error) override;
     std::uint64_t MaxBlobSize() const override;
+    using IQZDBBackend::ReadBlob;
+    using IQZDBBackend::WriteBlob;
     bool WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
-                   const ChunkSource& source, std::string& error) override;
+                   const ChunkSource& source, const Stamp& stamp, std::string& error) override;
     bool BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
                   std::string& error) override;
-    bool ReadBlob(const std::string& rowQuery, const std::string& column,
-                  const std::function<void(std::uint64_t size)>& onSize, const ChunkSink& sink,
+    bool ReadBlob(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,
+                  const std::function<void(const BlobHeader& header)>& onStart, const ChunkSink& sink,
                   std::string& error) override;
 
 private:

@@ -1,6 +1,8 @@
 #include "Command.h"
+#include "HistoryCommand.h"
 #include "ListCommand.h"
 #include "Operations.h"
+#include "StatusCommand.h"
 
 const std::vector<Command>& Commands()
 {
@@ -121,6 +123,45 @@ const std::vector<Command>& Commands()
          "qzsettings --user bob --machine beta sync",
          nullptr,
          RunSync},
+        {"status",
+         "status [--json]",
+         {},
+         0,
+         {{"--json", nullptr, "print a JSON array instead of the lines"}},
+         "compare this computer's copies with the stored settings, without downloading",
+         "Hashes the local copy of every stored file of the user and compares it with the hash\n"
+         "stored with the file: 'same', 'changed here' or 'missing here'; files in the user\n"
+         "settings folder that are not stored are 'only here'; files stored by an older program\n"
+         "without a hash are 'not checked'. Exit status 0 when every file is the same. Run it\n"
+         "before a sync that would replace the folder.",
+         "qzsettings --user bob status\n"
+         "qzsettings --user bob status --json",
+         nullptr,
+         RunStatus},
+        {"history",
+         "history FILE_PATH_NAME [--json]",
+         {"FILE_PATH_NAME"},
+         1,
+         {{"--json", nullptr, "print a JSON array instead of the table"}},
+         "list the earlier versions of a stored file",
+         "An overwrite or a removal keeps the content it replaces as a version of the file (the\n"
+         "last 10 by default). Lists them, oldest first: the version number, the hash, the size,\n"
+         "when and from which computer that content was stored.",
+         "qzsettings --user bob history 'Settings\\bob\\editor.ini'",
+         nullptr,
+         RunHistory},
+        {"restore",
+         "restore FILE_PATH_NAME --version N",
+         {"FILE_PATH_NAME"},
+         1,
+         {{"--version", "N", "the version to make current (see history)"}},
+         "make an earlier version of a stored file current again",
+         "Stores version N as the file's content: an overwrite like any other, so the content it\n"
+         "replaces becomes the newest version and every computer downloads the file again. A file\n"
+         "that was removed is stored again.",
+         "qzsettings --user bob restore 'Settings\\bob\\editor.ini' --version 3",
+         CheckRestore,
+         RunRestore},
     };
     return commands;
 }

@@ -2,91 +2,39 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "Invocation.h"
 #include "QZDBConnection.h"
-#include "QZUserManage.h"
 #include "Session.h"
+#include "StoredRows.h"
 #include "Text.h"
 
 namespace {
 
-const char* const kDatabase = "PDM";
-
-// One stored row, in UTF-8.
-struct StoredFile {
-    std::string id;
-    std::string filePathName;
-    long long size;  // -1 when it could not be read
-    std::vector<std::string> computers;
-    std::string remark;
-};
-
-// `value` for a statement: between apostrophes, each of its own apostrophes doubled.
-CString Quoted(CString value)
+// The first digits of a hash, enough to tell versions apart in a table.
+std::string ShortHash(const std::optional<std::string>& hash)
 {
-    value.Replace("'", "''");
-    return "'" + value + "'";
-}
-
-CString RowQuery(const char* select, const CString& id)
-{
-    return CString("SELECT ") + select + " FROM UserSettings WHERE ID=" + Quoted(id);
-}
-
-std::vector<std::string> SplitComputers(const std::string& list)
-{
-    std::vector<std::string> names;
-    for (size_t start = 0; start < list.size();) {
-        size_t end = std::min(list.find(';', start), list.size());
-        if (end > start) names.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
-StoredFile ReadRow(CQZDBConnect& connection, const CString& id)
-{
-    StoredFile row;
-    row.id = ToUtf8(id);
-    row.filePathName = ToUtf8(connection.GetSelectItemData(RowQuery("FilePathName", id), kDatabase));
-    row.size = connection.GetColumnSize(RowQuery("*", id), "DocContent", kDatabase);
-    row.computers = SplitComputers(ToUtf8(connection.GetSelectItemData(RowQuery("UpdateComputer", id), kDatabase)));
-    row.remark = ToUtf8(connection.GetSelectItemData(RowQuery("Remark", id), kDatabase));
-    return row;
-}
-
-std::string JsonString(const std::string& text)
-{
-    std::string json = "\"";
-    for (char ch : text) {
-        if (ch == '"' || ch == '\\') {
-            json += '\\';
-            json += ch;
-        } else if (static_cast<unsigned char>(ch) < 0x20) {
-            char escape[7];
-            std::snprintf(escape, sizeof escape, "\\u%04x", ch);
-            json += escape;
-        } else {
-            json += ch;
-        }
-    }
-    return json + "\"";
+    return hash ? hash->substr(0, 12) : "-";
 }
 
 void PrintJson(const std::vector<StoredFile>& rows)
 {
     std::printf("[");
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         const StoredFile& row = rows[i];
-        std::string computers;
-        for (const std::string& name : row.computers) computers += (computers.empty() ? "" : ", ") + JsonString(name);
-        std::printf("%s\n  {\"id\": %s, \"file_path_name\": %s, \"size\": %s, \"computers\": [%s], \"remark\": %s}",
-                    i ? "," : "", JsonString(row.id).c_str(), JsonString(row.filePathName).c_str(),
-                    row.size < 0 ? "null" : std::to_string(row.size).c_str(), computers.c_str(),
-                    JsonString(row.remark).c_str());
+        nlohmann::ordered_json item;
+        item["id"] = row.id;
+        item["file_path_name"] = row.filePathName;
+        item["size"] = row.size < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(row.size);
+        item["computers"] = row.computers;
+        item["remark"] = row.remark;
+        item["hash"] = row.hash ? nlohmann::ordered_json(*row.hash) : nlohmann::ordered_json();
+        // One object a line, so that a line-oriented tool can take the list apart too.
+        std::printf("%s\n  %s", i ? "," : "",
+                    item.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     }
     std::printf("%s]\n", rows.empty() ? "" : "\n");
 }
@@ -106,10 +54,10 @@ std::string Padded(const std::string& text, int width, bool right)
 
 void PrintTable(const std::vector<StoredFile>& rows)
 {
-    std::vector<std::vector<std::string>> cells{{"ID", "FILE PATH NAME", "SIZE", "COMPUTERS", "REMARK"}};
+    std::vector<std::vector<std::string>> cells{{"ID", "FILE PATH NAME", "SIZE", "HASH", "COMPUTERS", "REMARK"}};
     for (const StoredFile& row : rows)
-        cells.push_back({row.id, row.filePathName, row.size < 0 ? "?" : std::to_string(row.size), Joined(row.computers),
-                         row.remark});
+        cells.push_back({row.id, row.filePathName, row.size < 0 ? "?" : std::to_string(row.size), ShortHash(row.hash),
+                         Joined(row.computers), row.remark});
     std::vector<int> widths(cells[0].size(), 0);
     for (const auto& line : cells)
         for (size_t column = 0; column < line.size(); ++column)
@@ -129,24 +77,17 @@ void PrintTable(const std::vector<StoredFile>& rows)
 
 int RunList(const Invocation& invocation, Session& session)
 {
-    CString logName = session.LogName();
+    const CString logName = EffectiveLogName(session);
     if (logName.IsEmpty()) {
-        const CUser* user = QZGetCurUser();
-        if (!user) {
-            std::fprintf(stderr, "qzsettings: nobody is logged on: give --user NAME or --log-name NAME\n");
-            return 1;
-        }
-        logName = user->GetLogName();
-    }
-    CQZDBConnect& connection = *CQZDBConnect::GetCurDBConnect();
-    CStringArray ids;
-    const CString query = "SELECT ID FROM UserSettings WHERE UserLogName=" + Quoted(logName) + " ORDER BY ID";
-    if (connection.GetRecordInfo(query, ids, kDatabase) < 0) {
-        std::fprintf(stderr, "qzsettings: could not read the stored settings of %s\n", ToUtf8(logName).c_str());
+        std::fprintf(stderr, "qzsettings: nobody is logged on: give --user NAME or --log-name NAME\n");
         return 1;
     }
     std::vector<StoredFile> rows;
-    for (int i = 0; i < ids.GetSize(); ++i) rows.push_back(ReadRow(connection, ids[i]));
+    if (!ReadStoredFiles(*CQZDBConnect::GetCurDBConnect(), logName, rows)) {
+        std::fprintf(stderr, "qzsettings: could not read the stored settings of %s: %s\n", ToUtf8(logName).c_str(),
+                     CQZDBConnect::LastError().c_str());
+        return 1;
+    }
     if (invocation.Has("--json"))
         PrintJson(rows);
     else if (rows.empty())

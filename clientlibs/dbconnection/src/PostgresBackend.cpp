@@ -50,6 +50,31 @@ bool isOneContentRow(const PostgresResult& result, int index, const std::string&
     return false;
 }
 
+// `text` as a quoted literal; the session's strings are standard-conforming, so only the
+// apostrophe needs doubling.
+std::string literal(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char ch : text) {
+        if (ch == '\'') quoted += '\'';
+        quoted += ch;
+    }
+    return quoted + "'";
+}
+
+// Adds ", <column> = '<value>'" for each stamp value to an UPDATE's SET list.
+bool appendStamp(const IQZDBBackend::ColumnValues& values, std::string& update, std::string& error)
+{
+    for (const auto& [column, value] : values) {
+        if (!IsPlainIdentifier(column) || value.find('\0') != std::string::npos) {
+            error = "the stamp column " + column + " or its value cannot be stored";
+            return false;
+        }
+        update += ", " + column + " = " + literal(value);
+    }
+    return true;
+}
+
 // A database on a PostgreSQL server. Serves one call at a time, like the libpq connection
 // it owns.
 class PostgresBackend final : public RefCounted<IQZDBBackend> {
@@ -68,19 +93,22 @@ public:
 
     std::uint64_t MaxBlobSize() const override { return m_maxBlobSize; }
 
+    using IQZDBBackend::ReadBlob;
+    using IQZDBBackend::WriteBlob;
     bool WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
-                   const ChunkSource& source, std::string& error) override;
+                   const ChunkSource& source, const Stamp& stamp, std::string& error) override;
     bool BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
                   std::string& error) override;
-    bool ReadBlob(const std::string& rowQuery, const std::string& column,
-                  const std::function<void(std::uint64_t size)>& onSize, const ChunkSink& sink,
+    bool ReadBlob(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,
+                  const std::function<void(const BlobHeader& header)>& onStart, const ChunkSink& sink,
                   std::string& error) override;
 
 private:
     bool replaceContent(const RowQuery& row, const std::string& column, std::uint64_t size, const ChunkSource& source,
-                        std::string& error);
-    bool beginRead(const std::string& rowQuery, const std::string& column, PostgresTransaction& transaction,
-                   std::optional<unsigned int>& oid, std::string& error);
+                        const Stamp& stamp, std::string& error);
+    bool beginRead(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,
+                   PostgresTransaction& transaction, std::optional<unsigned int>& oid, BlobHeader& header,
+                   std::string& error);
 
     PostgresSession m_session;
     std::uint64_t m_maxBlobSize;
@@ -106,7 +134,7 @@ bool PostgresBackend::QueryColumn(const std::string& query, Values& values, std:
 }
 
 bool PostgresBackend::WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
-                                const ChunkSource& source, std::string& error)
+                                const ChunkSource& source, const Stamp& stamp, std::string& error)
 {
     if (size > m_maxBlobSize) {
         error = "the value of " + std::to_string(size) + " bytes exceeds the database's limit of " +
@@ -116,7 +144,7 @@ bool PostgresBackend::WriteBlob(const std::string& rowQuery, const std::string& 
     RowQuery row;
     if (!parseTarget(rowQuery, column, row, error) || !m_session.EnsureOpen(error)) return false;
     PostgresTransaction transaction(m_session);
-    return transaction.Begin("BEGIN", error) && replaceContent(row, column, size, source, error) &&
+    return transaction.Begin("BEGIN", error) && replaceContent(row, column, size, source, stamp, error) &&
            transaction.Commit(error);
 }
 
@@ -124,7 +152,7 @@ bool PostgresBackend::WriteBlob(const std::string& rowQuery, const std::string& 
 // trigger on the table removes the object the row held before. On failure the caller's
 // rollback undoes all of it.
 bool PostgresBackend::replaceContent(const RowQuery& row, const std::string& column, std::uint64_t size,
-                                     const ChunkSource& source, std::string& error)
+                                     const ChunkSource& source, const Stamp& stamp, std::string& error)
 {
     PostgresResult located;
     if (!m_session.Run(selectRow(row, "ctid, " + column, " FOR UPDATE"), located, error) ||
@@ -133,23 +161,30 @@ bool PostgresBackend::replaceContent(const RowQuery& row, const std::string& col
     unsigned int oid = 0;
     if (!WritePostgresLargeObject(m_session, size, source, oid, error)) return false;
     PostgresResult updated;
-    std::string update = "UPDATE " + row.table + " SET " + column + " = " + std::to_string(oid) + " WHERE ctid = '" +
-                         located.Value(0, 0) + "'";
+    std::string update = "UPDATE " + row.table + " SET " + column + " = " + std::to_string(oid);
+    if (stamp && !appendStamp(stamp(), update, error)) return false;
+    update += " WHERE ctid = '" + located.Value(0, 0) + "'";
     if (!m_session.Run(update, updated, error)) return false;
     if (updated.AffectedRows() == 1) return true;
     error = "the row changed while its content was written";
     return false;
 }
 
-bool PostgresBackend::ReadBlob(const std::string& rowQuery, const std::string& column,
-                               const std::function<void(std::uint64_t size)>& onSize, const ChunkSink& sink,
+bool PostgresBackend::ReadBlob(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,
+                               const std::function<void(const BlobHeader& header)>& onStart, const ChunkSink& sink,
                                std::string& error)
 {
     // One snapshot for the row and its large object: a writer that replaces the content
     // meanwhile neither blocks the read nor tears it.
     PostgresTransaction transaction(m_session);
     std::optional<unsigned int> oid;
-    if (!beginRead(rowQuery, column, transaction, oid, error)) return false;
+    BlobHeader header;
+    if (!beginRead(rowQuery, column, digestColumn, transaction, oid, header, error)) return false;
+    header.isNull = !oid;
+    auto onSize = [&](std::uint64_t size) {
+        header.size = size;
+        onStart(header);
+    };
     if (!oid) {
         onSize(0);
     } else if (!ReadPostgresLargeObject(m_session, *oid, onSize, sink, error)) {
@@ -163,24 +198,33 @@ bool PostgresBackend::BlobSize(const std::string& rowQuery, const std::string& c
 {
     PostgresTransaction transaction(m_session);
     std::optional<unsigned int> oid;
-    if (!beginRead(rowQuery, column, transaction, oid, error)) return false;
+    BlobHeader header;
+    if (!beginRead(rowQuery, column, "", transaction, oid, header, error)) return false;
     size = 0;
     if (oid && !PostgresLargeObjectSize(m_session, *oid, size, error)) return false;
     return transaction.Commit(error);
 }
 
 // Begins a read-only transaction with one snapshot for all its statements and finds the
-// large object of the designated row: `oid` is empty when the column is null.
-bool PostgresBackend::beginRead(const std::string& rowQuery, const std::string& column,
-                                PostgresTransaction& transaction, std::optional<unsigned int>& oid, std::string& error)
+// large object of the designated row: `oid` is empty when the column is null. The text of
+// `digestColumn`, when one is named, goes to `header`.
+bool PostgresBackend::beginRead(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,
+                                PostgresTransaction& transaction, std::optional<unsigned int>& oid, BlobHeader& header,
+                                std::string& error)
 {
     RowQuery row;
     PostgresResult located;
+    if (!digestColumn.empty() && !IsPlainIdentifier(digestColumn)) {
+        error = "the digest column name is not a plain identifier";
+        return false;
+    }
+    const std::string columns = digestColumn.empty() ? column : column + ", " + digestColumn;
     if (!parseTarget(rowQuery, column, row, error) || !m_session.EnsureOpen(error) ||
         !transaction.Begin("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", error) ||
-        !m_session.Run(selectRow(row, column, ""), located, error) || !isOneContentRow(located, 0, column, error))
+        !m_session.Run(selectRow(row, columns, ""), located, error) || !isOneContentRow(located, 0, column, error))
         return false;
     if (!located.IsNull(0, 0)) oid = static_cast<unsigned int>(std::strtoul(located.Value(0, 0).c_str(), nullptr, 10));
+    if (!digestColumn.empty() && !located.IsNull(0, 1)) header.digest = located.Value(0, 1);
     return true;
 }
 

@@ -16,6 +16,10 @@ const char* const kTableExists =
 
 // ID is given by the database; UpdateComputer is empty rather than null until a computer
 // marks the row; DocContent holds the large object with the file's bytes, or null.
+// ContentHash, StoredAt and StoredBy describe the content: its SHA-256 in hex, when and from
+// which computer it was stored; null for content that an older program stored. Every
+// statement may run again on a database that has it already, so that tables made by older
+// programs are brought up to date in place.
 const char* const kCreateStatements[] = {
     "CREATE TABLE IF NOT EXISTS UserSettings ("
     " ID bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
@@ -24,24 +28,117 @@ const char* const kCreateStatements[] = {
     " UpdateComputer text NOT NULL DEFAULT '',"
     " Remark text,"
     " DocContent oid)",
+    "ALTER TABLE UserSettings ADD COLUMN IF NOT EXISTS ContentHash text",
+    "ALTER TABLE UserSettings ADD COLUMN IF NOT EXISTS StoredAt text",
+    "ALTER TABLE UserSettings ADD COLUMN IF NOT EXISTS StoredBy text",
     "CREATE INDEX IF NOT EXISTS UserSettings_User_Path ON UserSettings (UserLogName, FilePathName)",
-    // A row's large object goes when the row goes or when its DocContent is replaced, in the
-    // same transaction. One that is gone already is skipped, so the row can still be removed.
+    // The content a row held before an overwrite or a removal; version numbers count up per
+    // log name and file path name.
+    "CREATE TABLE IF NOT EXISTS UserSettingsHistory ("
+    " ID bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+    " UserLogName text,"
+    " FilePathName text,"
+    " Version integer NOT NULL,"
+    " ContentHash text,"
+    " Content oid,"
+    " StoredAt text,"
+    " StoredBy text,"
+    " Remark text,"
+    " ReplacedAt text)",
+    "CREATE INDEX IF NOT EXISTS UserSettingsHistory_Owner ON UserSettingsHistory (UserLogName, FilePathName, Version)",
+    "CREATE TABLE IF NOT EXISTS UserSettingsOptions (Name text PRIMARY KEY, Value text)",
+    "INSERT INTO UserSettingsOptions (Name, Value) VALUES ('HistoryVersions', '10') ON CONFLICT DO NOTHING",
+    // Before an overwrite stores new content, the old content becomes the next version of its
+    // file (the large object moves, no byte is copied) and every computer's mark goes: the
+    // new content reaches no computer yet. A removal keeps the content the same way. Versions
+    // beyond the number the options keep are let go.
+    "CREATE OR REPLACE FUNCTION UserSettings_Keep() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+    "BEGIN\n"
+    "  IF TG_OP = 'UPDATE' THEN\n"
+    "    IF NEW.DocContent IS NOT DISTINCT FROM OLD.DocContent THEN RETURN NEW; END IF;\n"
+    "    NEW.UpdateComputer := '';\n"
+    "  END IF;\n"
+    "  IF OLD.DocContent IS NOT NULL THEN\n"
+    "    PERFORM pg_advisory_xact_lock(hashtext(COALESCE(OLD.UserLogName, '') || '/' || COALESCE(OLD.FilePathName, "
+    "'')));\n"
+    "    INSERT INTO UserSettingsHistory (UserLogName, FilePathName, Version, ContentHash, Content, StoredAt,"
+    " StoredBy, Remark, ReplacedAt)\n"
+    "      SELECT OLD.UserLogName, OLD.FilePathName, COALESCE(MAX(Version), 0) + 1, OLD.ContentHash, OLD.DocContent,"
+    " OLD.StoredAt, OLD.StoredBy, OLD.Remark, to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"')\n"
+    "      FROM UserSettingsHistory WHERE UserLogName = OLD.UserLogName AND FilePathName = OLD.FilePathName;\n"
+    "    DELETE FROM UserSettingsHistory WHERE UserLogName = OLD.UserLogName AND FilePathName = OLD.FilePathName\n"
+    "      AND Version <= (SELECT MAX(Version) FROM UserSettingsHistory"
+    " WHERE UserLogName = OLD.UserLogName AND FilePathName = OLD.FilePathName)\n"
+    "        - (SELECT Value::integer FROM UserSettingsOptions WHERE Name = 'HistoryVersions');\n"
+    "  END IF;\n"
+    "  IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;\n"
+    "  RETURN NEW;\n"
+    "END\n"
+    "$$",
+    "CREATE OR REPLACE TRIGGER UserSettings_Keep BEFORE DELETE OR UPDATE OF DocContent ON UserSettings"
+    " FOR EACH ROW EXECUTE FUNCTION UserSettings_Keep()",
+    // A large object goes when nothing refers to it any more: not its row, not a version.
+    // One that is gone already is skipped, so the row can still be removed.
+    "CREATE OR REPLACE FUNCTION UserSettings_UnlinkUnused(unused oid) RETURNS void LANGUAGE plpgsql AS $$\n"
+    "BEGIN\n"
+    "  IF unused IS NULL THEN RETURN; END IF;\n"
+    "  IF EXISTS (SELECT 1 FROM UserSettings WHERE DocContent = unused) THEN RETURN; END IF;\n"
+    "  IF EXISTS (SELECT 1 FROM UserSettingsHistory WHERE Content = unused) THEN RETURN; END IF;\n"
+    "  IF EXISTS (SELECT 1 FROM pg_largeobject_metadata WHERE oid = unused) THEN\n"
+    "    PERFORM lo_unlink(unused);\n"
+    "  END IF;\n"
+    "END\n"
+    "$$",
     "CREATE OR REPLACE FUNCTION UserSettings_DropContent() RETURNS trigger LANGUAGE plpgsql AS $$\n"
     "BEGIN\n"
-    "  IF OLD.DocContent IS NULL THEN RETURN NULL; END IF;\n"
-    "  IF TG_OP = 'UPDATE' THEN\n"
-    "    IF NEW.DocContent IS NOT DISTINCT FROM OLD.DocContent THEN RETURN NULL; END IF;\n"
-    "  END IF;\n"
-    "  IF EXISTS (SELECT 1 FROM pg_largeobject_metadata WHERE oid = OLD.DocContent) THEN\n"
-    "    PERFORM lo_unlink(OLD.DocContent);\n"
-    "  END IF;\n"
+    "  IF TG_OP = 'UPDATE' AND NEW.DocContent IS NOT DISTINCT FROM OLD.DocContent THEN RETURN NULL; END IF;\n"
+    "  PERFORM UserSettings_UnlinkUnused(OLD.DocContent);\n"
     "  RETURN NULL;\n"
     "END\n"
     "$$",
-    "CREATE TRIGGER UserSettings_DropContent AFTER DELETE OR UPDATE OF DocContent ON UserSettings"
+    "CREATE OR REPLACE TRIGGER UserSettings_DropContent AFTER DELETE OR UPDATE OF DocContent ON UserSettings"
     " FOR EACH ROW EXECUTE FUNCTION UserSettings_DropContent()",
+    "CREATE OR REPLACE FUNCTION UserSettingsHistory_DropContent() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+    "BEGIN\n"
+    "  PERFORM UserSettings_UnlinkUnused(OLD.Content);\n"
+    "  RETURN NULL;\n"
+    "END\n"
+    "$$",
+    // One row per user and file: two uploads that both found no row insert one row, and the
+    // second learns that it came late. The lock makes the second wait until the first has
+    // committed, so that it sees the first's row. Rows that older programs doubled stay.
+    "CREATE OR REPLACE FUNCTION UserSettings_OneRowPerFile() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+    "BEGIN\n"
+    "  PERFORM pg_advisory_xact_lock(hashtext(COALESCE(NEW.UserLogName, '') || '/' || COALESCE(NEW.FilePathName, "
+    "'')));\n"
+    "  IF EXISTS (SELECT 1 FROM UserSettings WHERE UserLogName = NEW.UserLogName"
+    " AND FilePathName = NEW.FilePathName) THEN\n"
+    "    RAISE EXCEPTION 'the user has a stored file of that name already';\n"
+    "  END IF;\n"
+    "  RETURN NEW;\n"
+    "END\n"
+    "$$",
+    "CREATE OR REPLACE TRIGGER UserSettings_OneRowPerFile BEFORE INSERT ON UserSettings"
+    " FOR EACH ROW EXECUTE FUNCTION UserSettings_OneRowPerFile()",
+    "CREATE OR REPLACE TRIGGER UserSettingsHistory_DropContent AFTER DELETE ON UserSettingsHistory"
+    " FOR EACH ROW EXECUTE FUNCTION UserSettingsHistory_DropContent()",
 };
+
+// True when the database holds the tables, columns and triggers of this program already.
+const char* const kUpToDate =
+    "SELECT to_regclass('usersettingshistory') IS NOT NULL AND to_regclass('usersettingsoptions') IS NOT NULL"
+    " AND EXISTS (SELECT 1 FROM pg_catalog.pg_attribute WHERE attrelid = to_regclass('usersettings')"
+    " AND attname = 'storedby' AND NOT attisdropped)"
+    " AND EXISTS (SELECT 1 FROM pg_catalog.pg_trigger WHERE tgrelid = to_regclass('usersettings')"
+    " AND tgname = 'usersettings_onerowperfile')";
+
+bool isTrue(PostgresSession& session, const char* query, bool& answer, std::string& error)
+{
+    PostgresResult result;
+    if (!session.Run(query, result, error)) return false;
+    answer = result.Value(0, 0) == "t";
+    return true;
+}
 
 bool tableExists(PostgresSession& session, bool& exists, std::string& error)
 {
@@ -57,12 +154,15 @@ bool EnsurePostgresSchema(PostgresSession& session, std::string& error)
 {
     bool exists = false;
     if (!tableExists(session, exists, error)) return false;
-    if (exists) return true;
+    bool current = false;
+    if (exists && !isTrue(session, kUpToDate, current, error)) return false;
+    if (current) return true;
     PostgresTransaction transaction(session);
     if (!transaction.Begin("BEGIN", error) || !session.Run(kTakeCreationLock, error)) return false;
-    // Another process may have created the table while this one waited for the lock.
+    // Another process may have brought the tables up to date while this one waited.
     if (!tableExists(session, exists, error)) return false;
-    if (!exists) {
+    if (exists && !isTrue(session, kUpToDate, current, error)) return false;
+    if (!current) {
         for (const char* statement : kCreateStatements)
             if (!session.Run(statement, error)) return false;
     }

@@ -5,9 +5,10 @@
 
 #include "PostgresSession.h"
 
-// Creates the UserSettings table, its index on (UserLogName, FilePathName) and the trigger
-// that removes a row's stored content with the row, unless the table exists already. Several
+// Creates the UserSettings table, its index, the history and options tables and the
+// triggers that keep old content and remove unused large objects, and adds the columns that
+// tables of older programs lack, unless the database is up to date already. Several
 // processes may call this at once against one database: they take turns on an advisory lock
-// and only the first creates anything. A connection whose role may not create tables can
-// still use a table that exists. False with the server's message in `error`.
+// and only the first changes anything. A connection whose role may not create tables can
+// still use tables that are up to date. False with the server's message in `error`.
 bool EnsurePostgresSchema(PostgresSession& session, std::string& error);

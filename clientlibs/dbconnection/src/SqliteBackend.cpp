@@ -10,6 +10,7 @@
 
 #include "RowQuery.h"
 #include "SqliteHandles.h"
+#include "SqliteSchema.h"
 #include "qzdb/RefCounted.h"
 
 namespace {
@@ -20,19 +21,6 @@ constexpr int kBusyTimeoutMs = 10000;
 constexpr int kBusyRetries = 3;
 // File bodies move in pieces of this size, so memory does not grow with the file.
 constexpr std::size_t kChunkSize = 1 << 20;
-
-// ID is the rowid itself: an integer given by the database on insert, never reused after a
-// delete (AUTOINCREMENT). Its INTEGER affinity makes ID='5' compare equal to 5. A new row
-// gets the empty UpdateComputer list: downloaded by no computer.
-const char kCreateTable[] =
-    "CREATE TABLE IF NOT EXISTS UserSettings ("
-    "ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "UserLogName TEXT, "
-    "FilePathName TEXT, "
-    "UpdateComputer TEXT NOT NULL DEFAULT '', "
-    "Remark TEXT, "
-    "DocContent BLOB)";
-const char kCreateIndex[] = "CREATE INDEX IF NOT EXISTS UserSettings_Owner ON UserSettings (UserLogName, FilePathName)";
 
 using Values = std::vector<std::optional<std::string>>;
 
@@ -103,17 +91,27 @@ public:
         return run(query, {}, &values, error);
     }
 
+    std::vector<std::string> LocalFiles() const override
+    {
+        const char* name = sqlite3_db_filename(m_db.get(), "main");
+        if (name == nullptr || *name == '\0') return {};
+        std::string path = name;
+        return {path, path + "-wal", path + "-shm", path + "-journal"};
+    }
+
     std::uint64_t MaxBlobSize() const override
     {
         return static_cast<std::uint64_t>(sqlite3_limit(m_db.get(), SQLITE_LIMIT_LENGTH, -1));
     }
 
+    using IQZDBBackend::ReadBlob;
+    using IQZDBBackend::WriteBlob;
     bool WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
-                   const ChunkSource& source, std::string& error) override;
+                   const ChunkSource& source, const Stamp& stamp, std::string& error) override;
     bool BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
                   std::string& error) override;
-    bool ReadBlob(const std::string& rowQuery, const std::string& column,
-                  const std::function<void(std::uint64_t size)>& onSize, const ChunkSink& sink,
+    bool ReadBlob(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,
+                  const std::function<void(const BlobHeader& header)>& onStart, const ChunkSink& sink,
                   std::string& error) override;
 
     // Sets the connection up and creates the table when missing. False with the reason.
@@ -129,11 +127,15 @@ private:
     bool compile(const std::string& sql, SqliteStatement& statement, std::string& error);
     int stepAll(sqlite3_stmt* statement, Values* values);
     bool run(const std::string& sql, std::initializer_list<sqlite3_int64> params, Values* values, std::string& error);
+    bool runWithText(const std::string& sql, const std::string& text, sqlite3_int64 rowid, std::string& error);
     bool locateRow(const RowQuery& row, sqlite3_int64& rowid, std::string& error);
     bool streamIn(const RowQuery& row, const std::string& column, sqlite3_int64 rowid, std::uint64_t size,
                   const ChunkSource& source, std::string& error);
+    bool writeStamp(const RowQuery& row, sqlite3_int64 rowid, const Stamp& stamp, std::string& error);
     bool beginRead(const std::string& rowQuery, const std::string& column, Transaction& transaction, SqliteBlob& blob,
-                   std::string& error);
+                   sqlite3_int64& rowid, std::string& error);
+    bool readDigest(const RowQuery& row, const std::string& digestColumn, sqlite3_int64 rowid,
+                    std::optional<std::string>& digest, std::string& error);
     bool openValue(const RowQuery& row, const std::string& column, sqlite3_int64 rowid, SqliteBlob& blob,
                    std::string& error);
 
@@ -206,8 +208,7 @@ bool SqliteBackend::prepareSchema(std::string& error)
     Values mode;
     if (!run("PRAGMA journal_mode=WAL", {}, &mode, error)) return false;
     // LIKE compares case as PostgreSQL's does, so both backends answer alike.
-    return run("PRAGMA case_sensitive_like=ON", {}, nullptr, error) && run(kCreateTable, {}, nullptr, error) &&
-           run(kCreateIndex, {}, nullptr, error);
+    return run("PRAGMA case_sensitive_like=ON", {}, nullptr, error) && PrepareSqliteSchema(m_db.get(), error);
 }
 
 bool SqliteBackend::locateRow(const RowQuery& row, sqlite3_int64& rowid, std::string& error)
@@ -227,7 +228,7 @@ bool SqliteBackend::locateRow(const RowQuery& row, sqlite3_int64& rowid, std::st
 }
 
 bool SqliteBackend::WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
-                              const ChunkSource& source, std::string& error)
+                              const ChunkSource& source, const Stamp& stamp, std::string& error)
 {
     if (size > MaxBlobSize()) {
         error = "the value of " + std::to_string(size) + " bytes exceeds the database's limit of " +
@@ -243,7 +244,33 @@ bool SqliteBackend::WriteBlob(const std::string& rowQuery, const std::string& co
     Transaction transaction(m_db.get());
     sqlite3_int64 rowid = 0;
     return transaction.Begin("BEGIN IMMEDIATE", error) && locateRow(row, rowid, error) &&
-           streamIn(row, column, rowid, size, source, error) && transaction.Commit(error);
+           streamIn(row, column, rowid, size, source, error) && writeStamp(row, rowid, stamp, error) &&
+           transaction.Commit(error);
+}
+
+// Runs `sql` with the text `text` bound to its first parameter and `rowid` to its second.
+bool SqliteBackend::runWithText(const std::string& sql, const std::string& text, sqlite3_int64 rowid,
+                                std::string& error)
+{
+    SqliteStatement statement;
+    if (!compile(sql, statement, error)) return false;
+    sqlite3_bind_text(statement.get(), 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(statement.get(), 2, rowid);
+    return stepAll(statement.get(), nullptr) == SQLITE_DONE || fail(error);
+}
+
+bool SqliteBackend::writeStamp(const RowQuery& row, sqlite3_int64 rowid, const Stamp& stamp, std::string& error)
+{
+    if (!stamp) return true;
+    for (const auto& [column, value] : stamp()) {
+        if (!IsPlainIdentifier(column)) {
+            error = "the stamp column " + column + " is not a plain identifier";
+            return false;
+        }
+        if (!runWithText("UPDATE " + row.table + " SET " + column + "=? WHERE rowid=?", value, rowid, error))
+            return false;
+    }
+    return true;
 }
 
 // Sizes the column to `size` zero bytes, then overwrites them with the source's chunks.
@@ -276,7 +303,7 @@ bool SqliteBackend::streamIn(const RowQuery& row, const std::string& column, sql
 // Starts a read transaction, so that the size and every chunk come from the same state of
 // the row, and opens the value of the designated row; `blob` stays empty for a null value.
 bool SqliteBackend::beginRead(const std::string& rowQuery, const std::string& column, Transaction& transaction,
-                              SqliteBlob& blob, std::string& error)
+                              SqliteBlob& blob, sqlite3_int64& rowid, std::string& error)
 {
     RowQuery row;
     if (!ParseRowQuery(rowQuery, row, error)) return false;
@@ -284,7 +311,6 @@ bool SqliteBackend::beginRead(const std::string& rowQuery, const std::string& co
         error = "the column name is not a plain identifier";
         return false;
     }
-    sqlite3_int64 rowid = 0;
     return transaction.Begin("BEGIN", error) && locateRow(row, rowid, error) &&
            openValue(row, column, rowid, blob, error);
 }
@@ -306,21 +332,43 @@ bool SqliteBackend::BlobSize(const std::string& rowQuery, const std::string& col
 {
     Transaction transaction(m_db.get());
     SqliteBlob blob;
-    if (!beginRead(rowQuery, column, transaction, blob, error)) return false;
+    sqlite3_int64 rowid = 0;
+    if (!beginRead(rowQuery, column, transaction, blob, rowid, error)) return false;
     size = blob ? static_cast<std::uint64_t>(sqlite3_blob_bytes(blob.get())) : 0;
     blob.reset();
     return transaction.Commit(error);
 }
 
-bool SqliteBackend::ReadBlob(const std::string& rowQuery, const std::string& column,
-                             const std::function<void(std::uint64_t size)>& onSize, const ChunkSink& sink,
+// The text of `digestColumn` of the row, or nothing when the column is null.
+bool SqliteBackend::readDigest(const RowQuery& row, const std::string& digestColumn, sqlite3_int64 rowid,
+                               std::optional<std::string>& digest, std::string& error)
+{
+    if (!IsPlainIdentifier(digestColumn)) {
+        error = "the digest column name is not a plain identifier";
+        return false;
+    }
+    Values values;
+    if (!run("SELECT " + digestColumn + " FROM " + row.table + " WHERE rowid=?", {rowid}, &values, error)) return false;
+    if (!values.empty()) digest = values[0];
+    return true;
+}
+
+bool SqliteBackend::ReadBlob(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,
+                             const std::function<void(const BlobHeader& header)>& onStart, const ChunkSink& sink,
                              std::string& error)
 {
     Transaction transaction(m_db.get());
     SqliteBlob blob;
-    if (!beginRead(rowQuery, column, transaction, blob, error)) return false;
+    sqlite3_int64 rowid = 0;
+    if (!beginRead(rowQuery, column, transaction, blob, rowid, error)) return false;
+    BlobHeader header;
+    RowQuery row;
+    ParseRowQuery(rowQuery, row, error);
+    if (!digestColumn.empty() && !readDigest(row, digestColumn, rowid, header.digest, error)) return false;
     int size = blob ? sqlite3_blob_bytes(blob.get()) : 0;
-    onSize(static_cast<std::uint64_t>(size));
+    header.size = static_cast<std::uint64_t>(size);
+    header.isNull = !blob;
+    onStart(header);
     std::vector<char> buffer(std::min<std::size_t>(static_cast<std::size_t>(size), kChunkSize));
     for (int done = 0; done < size;) {
         int piece = std::min(size - done, static_cast<int>(buffer.size()));

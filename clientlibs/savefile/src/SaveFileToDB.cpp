@@ -4,23 +4,34 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <string>
 
+#include "ProtectedFiles.h"
 #include "QZDBConnection.h"
 #include "QZSaveFile.h"
+#include "QZUserManage.h"
 #include "ReplacementFile.h"
+#include "Spool.h"
 #include "UniqueFd.h"
 #include "fw/FileApi.h"
 #include "fw/Gbk.h"
 #include "qzdb/Backend.h"
 #include "qzdb/DatabaseName.h"
 #include "qzdb/Trace.h"
+#include "qzsave/Sha256.h"
 
 namespace {
 
 // The largest piece read from a local file at once.
 constexpr std::int32_t kChunkSize = 1 << 20;
+
+// The column beside every content column that holds the content's SHA-256 in hex, and the
+// columns that say when and from which computer the content was stored.
+constexpr const char kDigestColumn[] = "ContentHash";
+constexpr const char kStoredAtColumn[] = "StoredAt";
+constexpr const char kStoredByColumn[] = "StoredBy";
 
 struct ProgressReport {
     std::mutex mutex;
@@ -171,7 +182,45 @@ CString failureText(const char* what, const std::string& reason)
     return text;
 }
 
+// The current time in UTC, as "2026-12-13T03:35:28Z".
+std::string utcNow()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+// This computer's name in UTF-8, or empty when it cannot be had.
+std::string machineName()
+{
+    CMachineInfo info;
+    std::string name;
+    if (info.GetInfo()) {
+        CString gbk = info.GetName();
+        GbkToUtf8(std::string_view(gbk.c_str(), gbk.GetLength()), name);
+    }
+    return name;
+}
+
+// What an upload stores beside the content: its hash, the time and this computer.
+IQZDBBackend::ColumnValues contentStamp(Sha256& hash)
+{
+    return {{kDigestColumn, hash.HexDigest()}, {kStoredAtColumn, utcNow()}, {kStoredByColumn, machineName()}};
+}
+
 }  // namespace
+
+bool QZIsProtectedFile(CString localFile)
+{
+    std::string path;
+    if (!WinPathToPosix(localFile, path) || path.empty()) return false;
+    CQZDBConnect* connection = CQZDBConnect::GetCurDBConnect();
+    std::string why;
+    return IsProtectedTarget(path, connection ? connection->Backend() : nullptr, why);
+}
 
 CQZSaveFileToDB::CQZSaveFileToDB() : m_pTransfer(nullptr), m_nChunkSize(kChunkSize), m_nLastError(0) {}
 
@@ -209,7 +258,7 @@ int CQZSaveFileToDB::PushFileToDB(CString rowQuery, CString localFile, CString c
     if (!prepareRequest(rowQuery, localFile, column, dbName, request, error, m_nLastError)) return 0;
     UniqueFd fd;
     std::uint64_t size = 0;
-    if (!openUpload(request.localPath, fd, size, error)) {
+    if (!openUpload(request.localPath, fd, size, error) || !SpoolIfUnsized(fd, size, error)) {
         m_nLastError = errno;
         return 0;
     }
@@ -221,13 +270,18 @@ int CQZSaveFileToDB::PushFileToDB(CString rowQuery, CString localFile, CString c
     ProgressSink progress;
     std::uint64_t done = 0;
     int readError = 0;
+    Sha256 hash;
     auto source = [&](char* buffer, std::size_t capacity) {
         std::size_t piece = std::min<std::size_t>(capacity, static_cast<std::size_t>(m_nChunkSize));
         long got = readPiece(fd.get(), buffer, piece, done, size, readError);
-        if (got > 0) progress(done, size);
+        if (got > 0) {
+            hash.Update(buffer, static_cast<std::size_t>(got));
+            progress(done, size);
+        }
         return got;
     };
-    if (!request.backend->WriteBlob(request.rowQuery, request.column, size, source, error)) {
+    auto stamp = [&] { return contentStamp(hash); };
+    if (!request.backend->WriteBlob(request.rowQuery, request.column, size, source, stamp, error)) {
         m_nLastError = readError ? readError : EIO;
         return 0;
     }
@@ -242,6 +296,10 @@ CString CQZSaveFileToDB::PopFileFromDB(CString rowQuery, CString localFile, CStr
     std::string error;
     if (!prepareRequest(rowQuery, localFile, column, dbName, request, error, m_nLastError))
         return failureText("cannot start the download", error);
+    if (IsProtectedTarget(request.localPath, request.backend, error)) {
+        m_nLastError = EPERM;
+        return failureText("refused to replace the file", error);
+    }
     ReplacementFile file;
     if (!file.Create(request.localPath, error)) {
         m_nLastError = errno;
@@ -249,26 +307,37 @@ CString CQZSaveFileToDB::PopFileFromDB(CString rowQuery, CString localFile, CStr
     }
     SlotHold hold(m_pTransfer, request.backend);
     ProgressSink progress;
-    std::uint64_t total = 0;
+    IQZDBBackend::BlobHeader header;
     int writeError = 0;
     std::string writeReason;
-    auto onSize = [&](std::uint64_t size) { total = size; };
+    Sha256 hash;
+    auto onStart = [&](const IQZDBBackend::BlobHeader& start) { header = start; };
     auto sink = [&](const char* data, std::size_t size) {
         if (!file.Write(data, size, writeReason)) {
             writeError = errno;
             return false;
         }
-        progress(file.Written(), total);
+        hash.Update(data, size);
+        progress(file.Written(), header.size);
         return true;
     };
-    if (!request.backend->ReadBlob(request.rowQuery, request.column, onSize, sink, error)) {
+    if (!request.backend->ReadBlob(request.rowQuery, request.column, kDigestColumn, onStart, sink, error)) {
         m_nLastError = writeError ? writeError : EIO;
         return writeError ? failureText("cannot write the local file", writeReason)
                           : failureText("cannot read the column", error);
     }
-    if (file.Written() != total) {
+    if (header.isNull) {
+        m_nLastError = ENODATA;
+        return failureText("nothing to download", "the stored row holds no content (its upload never finished)");
+    }
+    if (file.Written() != header.size) {
         m_nLastError = EIO;
         return failureText("cannot read the column", "the database gave fewer bytes than it announced");
+    }
+    if (header.digest && !header.digest->empty() && *header.digest != hash.HexDigest()) {
+        m_nLastError = EBADMSG;
+        return failureText("the stored content is damaged",
+                           "its bytes do not match the hash stored with them; the local file was kept");
     }
     if (!file.Commit(error)) {
         m_nLastError = errno;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QZUnknown.h"
@@ -27,6 +28,12 @@ public:
     virtual bool QueryColumn(const std::string& query, std::vector<std::optional<std::string>>& values,
                              std::string& error) = 0;
 
+    // The local files that hold the database (for a database file: the file and its
+    // journal, write-ahead log and shared-memory companions, as absolute paths, whether or
+    // not they exist now). Empty for a database on a server. Nothing may ever be written
+    // over these.
+    virtual std::vector<std::string> LocalFiles() const { return {}; }
+
     // The largest value, in bytes, that one column can hold.
     virtual std::uint64_t MaxBlobSize() const = 0;
 
@@ -36,24 +43,50 @@ public:
     // Chunk consumer for ReadBlob: takes `size` bytes; false stops the transfer.
     using ChunkSink = std::function<bool(const char* data, std::size_t size)>;
 
+    // Column values that a transfer stores beside the content in the same transaction, as
+    // (column, text) pairs: known only once the last chunk was taken (the content's hash).
+    using ColumnValues = std::vector<std::pair<std::string, std::string>>;
+    using Stamp = std::function<ColumnValues()>;
+
     // Stores exactly `size` bytes, taken from `source` chunk by chunk, in `column` of the one
-    // row that `rowQuery` ("SELECT * FROM <table> WHERE ...") designates. All or nothing:
-    // on any failure (no row or several rows, a short source, a database error) the column
-    // keeps its old value. False on failure, with the reason in `error`.
+    // row that `rowQuery` ("SELECT * FROM <table> WHERE ...") designates, and then the values
+    // that `stamp` (when set) gives, in the same transaction. All or nothing: on any failure
+    // (no row or several rows, a short source, a stamp column that is not there, a database
+    // error) the row keeps its old values. False on failure, with the reason in `error`.
     virtual bool WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
-                           const ChunkSource& source, std::string& error) = 0;
+                           const ChunkSource& source, const Stamp& stamp, std::string& error) = 0;
+    bool WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
+                   const ChunkSource& source, std::string& error)
+    {
+        return WriteBlob(rowQuery, column, size, source, Stamp(), error);
+    }
 
     // The size in bytes of the value of `column` of the one row that `rowQuery` designates
     // (0 for a null value), without reading the value. False on failure.
     virtual bool BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
                           std::string& error) = 0;
 
+    // What a read learns of the value before its first chunk.
+    struct BlobHeader {
+        std::uint64_t size = 0;
+        bool isNull = false;                // the column holds no value at all
+        std::optional<std::string> digest;  // the digest column's text, when one was asked for
+    };
+
     // Hands the value of `column` of the one row that `rowQuery` designates to `sink`, chunk
-    // by chunk; `size` receives the total first (through `onSize`, before any chunk). A null
-    // value is zero bytes. False on failure, with the reason in `error`.
-    virtual bool ReadBlob(const std::string& rowQuery, const std::string& column,
-                          const std::function<void(std::uint64_t size)>& onSize, const ChunkSink& sink,
+    // by chunk, after giving `onStart` its header: its size, whether it is null (then no
+    // chunk follows), and the text of `digestColumn` of the same row as it was when the value
+    // was read (`digestColumn` empty: not read). False on failure, with the reason in `error`.
+    virtual bool ReadBlob(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,
+                          const std::function<void(const BlobHeader& header)>& onStart, const ChunkSink& sink,
                           std::string& error) = 0;
+    // The same without a digest; a null value reads as zero bytes.
+    bool ReadBlob(const std::string& rowQuery, const std::string& column,
+                  const std::function<void(std::uint64_t size)>& onSize, const ChunkSink& sink, std::string& error)
+    {
+        return ReadBlob(
+            rowQuery, column, std::string(), [&](const BlobHeader& header) { onSize(header.size); }, sink, error);
+    }
 };
 
 // Opens a backend for a database address (UTF-8): "postgresql://..." or "postgres://...",

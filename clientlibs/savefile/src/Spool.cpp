@@ -1,0 +1,73 @@
+#include "Spool.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kChunkSize = 1 << 20;
+
+bool failWithErrno(const std::string& what, std::string& error)
+{
+    int saved = errno;
+    error = what + ": " + std::strerror(saved);
+    errno = saved;
+    return false;
+}
+
+// Reads up to `capacity` bytes, retrying when interrupted. -1 on error.
+ssize_t readSome(int fd, char* buffer, std::size_t capacity)
+{
+    ssize_t got;
+    do {
+        got = read(fd, buffer, capacity);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t written = write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// An unnamed file in the temporary folder: it disappears with its last descriptor.
+UniqueFd unnamedTemporary()
+{
+    const char* folder = std::getenv("TMPDIR");
+    return UniqueFd(open(folder && *folder ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+}
+
+}  // namespace
+
+bool SpoolIfUnsized(UniqueFd& fd, std::uint64_t& size, std::string& error)
+{
+    if (size != 0) return true;
+    std::vector<char> buffer(kChunkSize);
+    ssize_t got = readSome(fd.get(), buffer.data(), buffer.size());
+    if (got < 0) return failWithErrno("cannot read the file", error);
+    if (got == 0) return true;
+    UniqueFd spool = unnamedTemporary();
+    if (!spool.valid()) return failWithErrno("cannot create a temporary file for a file of unknown size", error);
+    std::uint64_t copied = 0;
+    for (; got > 0; got = readSome(fd.get(), buffer.data(), buffer.size())) {
+        if (!writeAll(spool.get(), buffer.data(), static_cast<std::size_t>(got)))
+            return failWithErrno("cannot write the temporary file", error);
+        copied += static_cast<std::uint64_t>(got);
+    }
+    if (got < 0) return failWithErrno("cannot read the file", error);
+    if (lseek(spool.get(), 0, SEEK_SET) != 0) return failWithErrno("cannot read the temporary file", error);
+    fd = std::move(spool);
+    size = copied;
+    return true;
+}

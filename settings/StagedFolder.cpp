@@ -1,0 +1,83 @@
+#include "settings/StagedFolder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "fw/FileApi.h"
+
+namespace fs = std::filesystem;
+
+namespace qzsettings {
+
+namespace {
+
+// A name part that no other run picks: 16 random hex digits.
+std::string randomPart()
+{
+    std::random_device seed;
+    std::mt19937_64 generator((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(generator()));
+    return text;
+}
+
+// A folder of `parent` named ".qz-<what>-<name>-<random>".
+CString besideName(const CString& parent, const CString& name, const char* what)
+{
+    return parent + ".qz-" + what + "-" + name + "-" + randomPart().c_str();
+}
+
+// Removes `path` with everything in it, whatever the names inside; errors are ignored, as
+// what stays is only a leftover of this program's own.
+void removeTree(const std::string& path)
+{
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+}
+
+}  // namespace
+
+StagedFolder::StagedFolder(const CString& parent, const CString& name)
+    : m_parent(parent), m_name(name), m_folder(parent + name), m_stage(besideName(parent, name, "new"))
+{
+}
+
+StagedFolder::~StagedFolder()
+{
+    if (m_created) removeTree(m_posixStage);
+}
+
+bool StagedFolder::Create()
+{
+    if (!WinPathToPosix(m_folder, m_posixFolder) || !WinPathToPosix(m_stage, m_posixStage)) return false;
+    std::error_code error;
+    fs::create_directories(fs::path(m_posixStage).parent_path(), error);
+    if (error || !fs::create_directory(m_posixStage, error) || error) return false;
+    m_created = true;
+    return true;
+}
+
+bool StagedFolder::Commit()
+{
+    std::error_code error;
+    std::string old;
+    if (fs::symlink_status(m_posixFolder, error).type() != fs::file_type::not_found) {
+        CString oldName = besideName(m_parent, m_name, "old");
+        if (!WinPathToPosix(oldName, old)) return false;
+        fs::rename(m_posixFolder, old, error);
+        if (error) return false;
+    }
+    fs::rename(m_posixStage, m_posixFolder, error);
+    if (error) {
+        std::error_code ignored;
+        if (!old.empty()) fs::rename(old, m_posixFolder, ignored);
+        return false;
+    }
+    m_created = false;
+    removeTree(old);
+    return true;
+}
+
+}  // namespace qzsettings

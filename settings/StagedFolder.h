@@ -1,0 +1,41 @@
+// A user settings folder built anew beside the old one and put in its place only when
+// complete, so that a full download that fails half-way leaves the old folder exactly as it
+// was, and one that succeeds leaves exactly the stored files.
+#pragma once
+
+#include <string>
+
+#include "fw/CString.h"
+
+namespace qzsettings {
+
+class StagedFolder {
+public:
+    // Names a new folder beside the folder `name` of `parent` (GBK; `parent` ends with a
+    // backslash); nothing is created yet.
+    StagedFolder(const CString& parent, const CString& name);
+    // Removes the new folder, with everything in it, unless it was put in place.
+    ~StagedFolder();
+    StagedFolder(const StagedFolder&) = delete;
+    StagedFolder& operator=(const StagedFolder&) = delete;
+
+    // Creates the new, empty folder (and the settings root when missing). False when it
+    // cannot.
+    bool Create();
+    // The new folder's path (GBK), to write the files that belong in the folder.
+    const CString& Path() const { return m_stage; }
+    // Puts the new folder in place of the old one and deletes the old one with everything in
+    // it. False, with the old folder back in its place, when the new one cannot be moved in.
+    bool Commit();
+
+private:
+    CString m_parent;
+    CString m_name;
+    CString m_folder;
+    CString m_stage;
+    std::string m_posixFolder;
+    std::string m_posixStage;
+    bool m_created = false;
+};
+
+}  // namespace qzsettings

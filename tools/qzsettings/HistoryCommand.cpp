@@ -1,0 +1,196 @@
+#include "HistoryCommand.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "Invocation.h"
+#include "Progress.h"
+#include "QZDBConnection.h"
+#include "QZSaveFile.h"
+#include "Session.h"
+#include "StartError.h"
+#include "StoredRows.h"
+#include "Text.h"
+#include "settings/QZUserSettingsManage.h"
+
+namespace {
+
+const char* const kDatabase = "PDM";
+
+// One kept version of a stored file, in UTF-8.
+struct Version {
+    std::string id;
+    long long version = 0;
+    std::string hash;
+    long long size = -1;
+    std::string when;
+    std::string computer;
+    std::string remark;
+};
+
+CString HistoryQuery(const char* select, const CString& id)
+{
+    return CString("SELECT ") + select + " FROM UserSettingsHistory WHERE ID=" + Quoted(id);
+}
+
+Version ReadVersion(CQZDBConnect& db, const CString& id)
+{
+    Version v;
+    v.id = ToUtf8(id);
+    v.version = std::atoll(db.GetSelectItemData(HistoryQuery("Version", id), kDatabase).c_str());
+    v.hash = ToUtf8(db.GetSelectItemData(HistoryQuery("ContentHash", id), kDatabase));
+    v.size = db.GetColumnSize(HistoryQuery("*", id), "Content", kDatabase);
+    v.when = ToUtf8(db.GetSelectItemData(HistoryQuery("COALESCE(StoredAt, ReplacedAt)", id), kDatabase));
+    v.computer = ToUtf8(db.GetSelectItemData(HistoryQuery("StoredBy", id), kDatabase));
+    v.remark = ToUtf8(db.GetSelectItemData(HistoryQuery("Remark", id), kDatabase));
+    return v;
+}
+
+// The kept versions of `filePathName` of the user, oldest first. False when the database
+// could not answer.
+bool ReadVersions(const CString& logName, const CString& filePathName, std::vector<Version>& versions)
+{
+    CQZDBConnect& db = *CQZDBConnect::GetCurDBConnect();
+    CString name = filePathName;
+    name.Replace('/', '\\');
+    CStringArray ids;
+    const CString query = "SELECT ID FROM UserSettingsHistory WHERE UserLogName=" + Quoted(logName) +
+                          " AND FilePathName=" + Quoted(name) + " ORDER BY Version";
+    if (db.GetRecordInfo(query, ids, kDatabase) < 0) return false;
+    for (int i = 0; i < ids.GetSize(); ++i) versions.push_back(ReadVersion(db, ids[i]));
+    return true;
+}
+
+void PrintVersions(const std::vector<Version>& versions, bool json)
+{
+    if (json) {
+        // One object a line, as list prints them.
+        std::printf("[");
+        for (std::size_t i = 0; i < versions.size(); ++i) {
+            const Version& v = versions[i];
+            nlohmann::ordered_json item = {
+                {"version", v.version}, {"hash", v.hash}, {"size", v.size}, {"when", v.when}, {"computer", v.computer}};
+            std::printf("%s\n  %s", i ? "," : "",
+                        item.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+        }
+        std::printf("%s]\n", versions.empty() ? "" : "\n");
+        return;
+    }
+    std::printf("%-7s  %-12s  %10s  %-20s  %s\n", "VERSION", "HASH", "SIZE", "WHEN", "COMPUTER");
+    for (const Version& v : versions)
+        std::printf("%-7lld  %-12s  %10lld  %-20s  %s\n", v.version, v.hash.substr(0, 12).c_str(), v.size,
+                    v.when.c_str(), v.computer.empty() ? "-" : v.computer.c_str());
+}
+
+int Fail(const std::string& reason)
+{
+    ClearProgressLine();
+    std::fprintf(stderr, "qzsettings: %s\n", reason.c_str());
+    return 1;
+}
+
+// A temporary file that is removed when it goes.
+class TemporaryFile {
+public:
+    TemporaryFile()
+    {
+        const char* folder = std::getenv("TMPDIR");
+        m_path = std::string(folder && *folder ? folder : "/tmp") + "/qzsettings-restore-XXXXXX";
+        int fd = mkstemp(m_path.data());
+        if (fd < 0) throw StartError("cannot create a temporary file in " + m_path);
+        close(fd);
+    }
+    ~TemporaryFile() { unlink(m_path.c_str()); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// Stores the file at `local` as the current content of `filePathName`: into the rows the
+// user has (an overwrite, which keeps the replaced content as a version and clears every
+// mark), or as a new row when the file was removed. Empty on success, else the reason.
+std::string StoreAsCurrent(const CString& logName, const CString& filePathName, const std::string& local,
+                           const Version& version)
+{
+    CQZDBConnect& db = *CQZDBConnect::GetCurDBConnect();
+    CStringArray ids;
+    db.GetRecordInfo("SELECT ID FROM UserSettings WHERE UserLogName=" + Quoted(logName) +
+                         " AND FilePathName=" + Quoted(filePathName),
+                     ids, kDatabase);
+    const CString localFile = ToGbk("the temporary file", local);
+    if (ids.IsEmpty()) {
+        CQZUserSettingsManage manage;
+        CString remark = ToGbk("the remark", version.remark);
+        return manage.SetSettings(localFile, filePathName, remark, logName) ? "" : "the file could not be stored again";
+    }
+    CQZSaveFileToDB transfer;
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        if (!transfer.PushFileToDB("SELECT * FROM UserSettings WHERE ID=" + Quoted(ids[i]), localFile, "DocContent",
+                                   kDatabase))
+            return "the database refused the content: " + CQZDBConnect::LastError();
+    }
+    return "";
+}
+
+}  // namespace
+
+int RunHistory(const Invocation& invocation, Session& session)
+{
+    const CString logName = EffectiveLogName(session);
+    if (logName.IsEmpty()) return Fail("nobody is logged on: give --user NAME or --log-name NAME");
+    std::vector<Version> versions;
+    if (!ReadVersions(logName, invocation.operands[0], versions))
+        return Fail("could not read the history: " + CQZDBConnect::LastError());
+    if (versions.empty() && !invocation.Has("--json")) {
+        std::printf("no earlier versions of '%s' for %s\n", ToUtf8(invocation.operands[0]).c_str(),
+                    ToUtf8(logName).c_str());
+        return 0;
+    }
+    PrintVersions(versions, invocation.Has("--json"));
+    return 0;
+}
+
+int RunRestore(const Invocation& invocation, Session& session)
+{
+    const CString logName = EffectiveLogName(session);
+    if (logName.IsEmpty()) return Fail("nobody is logged on: give --user NAME or --log-name NAME");
+    CString filePathName = invocation.operands[0];
+    filePathName.Replace('/', '\\');
+    const std::string name = "'" + ToUtf8(filePathName) + "'";
+    const long long wanted = std::atoll(invocation.Value("--version").c_str());
+    std::vector<Version> versions;
+    if (!ReadVersions(logName, filePathName, versions))
+        return Fail("could not read the history: " + CQZDBConnect::LastError());
+    for (const Version& version : versions) {
+        if (version.version != wanted) continue;
+        TemporaryFile copy;
+        CQZSaveFileToDB transfer;
+        CString failure =
+            transfer.PopFileFromDB("SELECT * FROM UserSettingsHistory WHERE ID=" + Quoted(version.id.c_str()),
+                                   ToGbk("the temporary file", copy.Path()), "Content", kDatabase);
+        if (!failure.IsEmpty())
+            return Fail("could not read version " + std::to_string(wanted) + ": " + ToUtf8(failure));
+        std::string reason = StoreAsCurrent(logName, filePathName, copy.Path(), version);
+        if (!reason.empty()) return Fail("could not restore " + name + ": " + reason);
+        ClearProgressLine();
+        std::printf("restored version %lld of %s for %s\n", wanted, name.c_str(), ToUtf8(logName).c_str());
+        return 0;
+    }
+    return Fail("there is no version " + std::to_string(wanted) + " of " + name + " (see 'qzsettings history')");
+}
+
+void CheckRestore(const Invocation& invocation)
+{
+    const CString version = invocation.Value("--version");
+    const std::string text = version.c_str();
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || std::atoll(text.c_str()) < 1)
+        throw StartError("restore: --version needs a version number (see 'qzsettings history FILE_PATH_NAME')");
+}

@@ -1,0 +1,35 @@
+// The user's stored rows as the tool shows them, read through the connection library.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fw/CString.h"
+
+class CQZDBConnect;
+class Session;
+
+// One stored row, in UTF-8.
+struct StoredFile {
+    std::string id;
+    std::string filePathName;
+    long long size;  // -1 when it could not be read
+    std::vector<std::string> computers;
+    std::string remark;
+    std::optional<std::string> hash;  // SHA-256 in hex; none for content an older program stored
+};
+
+// The log name the command works for: --log-name, else the logged-on user. Empty when
+// there is neither.
+CString EffectiveLogName(const Session& session);
+
+// `value` for a statement: between apostrophes, each of its own apostrophes doubled.
+CString Quoted(CString value);
+
+// The stored rows of `logName`, oldest first. False when the database could not answer.
+bool ReadStoredFiles(CQZDBConnect& connection, const CString& logName, std::vector<StoredFile>& rows);
+
+// Where a stored file goes on this computer: the application folder followed by its file
+// path name, each backslash a folder separator.
+std::string LocalCopyOf(const Session& session, const std::string& filePathName);
