@@ -1,6 +1,7 @@
 // Download marks: this computer's entry in the download lists of a user's rows.
 #include "fw/CStringArray.h"
 #include "settings/DownloadList.h"
+#include "settings/HeldCopy.h"
 #include "settings/MachineName.h"
 #include "settings/Messages.h"
 #include "settings/Prologue.h"
@@ -16,6 +17,15 @@ namespace {
 // the read and the write.
 constexpr int kMaxWrites = 100;
 
+// The statement that writes `wanted` over `list` in row `id`: for a mark of a computer that
+// holds a copy of the row, only while the stored content is that copy's.
+bool formatWrite(const CString& wanted, const CString& id, const CString& list, const CString* heldHash,
+                 CString& update)
+{
+    if (heldHash == nullptr) return FormatStatement(kUpdateComputerIfUnchanged, {wanted, id, list}, update);
+    return FormatStatement(kMarkIfContentHeld, {wanted, id, list, *heldHash, *heldHash}, update);
+}
+
 // Brings the list of row `id` to the wanted state: holding the entry of `machine` (flag
 // nonzero) or not holding it (flag 0).
 //
@@ -23,19 +33,27 @@ constexpr int kMaxWrites = 100;
 // applies only while the list is still the one it was computed from, and the list is read
 // again after every write: when the write did not apply because another computer's entry came
 // in between, the change is made again on the newer list. So no computer's entry is lost.
-// False when a write fails, or the list kept changing under every write.
+//
+// A mark of a computer that holds a copy of the row is written only while the stored content
+// is the copy's: when a write did not apply although the list stayed as it was, the content
+// was replaced after this computer downloaded it, and the row is not marked.
+// False when a write fails, the content is not the copy's, or the list kept changing.
 bool markRow(CQZDBConnect& db, int flag, const CString& machine, const CString& id)
 {
     CString readQuery;
     if (!FormatStatement(kSelectUpdateComputer, {id}, readQuery)) return false;
+    CString heldHash;
+    const bool held = flag != 0 && HashOfHeldCopy(db, id, heldHash);
+    CString writtenOver;
     for (int writes = 0;; ++writes) {
         CString list = db.GetSelectItemData(readQuery, kDatabaseName);
         if (HasEntry(list, machine) == (flag != 0)) return true;
-        if (writes == kMaxWrites) return false;
+        if (writes == kMaxWrites || (held && writes > 0 && list == writtenOver)) return false;
         CString wanted = flag != 0 ? WithEntry(list, machine) : WithoutEntry(list, machine);
         CString update;
-        if (!FormatStatement(kUpdateComputerIfUnchanged, {wanted, id, list}, update)) return false;
+        if (!formatWrite(wanted, id, list, held ? &heldHash : nullptr, update)) return false;
         if (db.ExecuteSQLStatement(update, kDatabaseName) == 0) return false;
+        writtenOver = list;
     }
 }
 

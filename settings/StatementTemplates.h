@@ -39,6 +39,14 @@ inline constexpr const char kSelectUpdateComputer[] = "SELECT UpdateComputer FRO
 inline constexpr const char kUpdateComputerIfUnchanged[] =
     "UPDATE UserSettings Set UpdateComputer='%s' WHERE ID='%s' AND COALESCE(UpdateComputer, '')='%s'";
 
+// The same, for a computer that holds a copy of the row: the mark is written only while
+// the stored content is the copy's, so that an overwrite that came after the download (and
+// cleared the list) is never marked as held here. Content stored without a hash counts as
+// the copy's. Values: new list, ID, the list as read, the copy's hash twice.
+inline constexpr const char kMarkIfContentHeld[] =
+    "UPDATE UserSettings Set UpdateComputer='%s' WHERE ID='%s' AND COALESCE(UpdateComputer, '')='%s' "
+    "AND COALESCE(ContentHash, '%s')='%s'";
+
 // Values: log name, file path name.
 inline constexpr const char kCountFileRows[] =
     "SELECT COUNT(*) FROM UserSettings WHERE UserLogName='%s' AND FilePathName='%s'";

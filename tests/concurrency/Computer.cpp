@@ -25,7 +25,7 @@ bool Computer::Start()
     QZSetMachineInfo(Utf8ToGbkOrThrow(MachineName(m_number)));
     SetMessageBoxHandler([this](HWND, const CString& text, const CString&, UINT style) {
         if ((style & MB_TYPEMASK) == MB_YESNO) return IDYES;
-        fail("message box: " + GbkToUtf8OrThrow(text));
+        if (!m_syncing) fail("message box: " + GbkToUtf8OrThrow(text));
         return IDOK;
     });
     std::string error;
@@ -46,12 +46,27 @@ void Computer::RunRounds()
     for (int round = 0; round < kRounds; ++round) {
         std::string user = RoundUser(m_number, round);
         Upload(user, RoundPath(m_number, round), round);
-        Download(user);
         // Every other round clears this computer's mark first: the load check must then say
         // no, whatever the other computers do meanwhile.
-        if (round % 2 == 1) mark(user, 0);
-        mark(user, 1);
+        if (round % 2 == 1) unmark(user);
+        sync(user);
     }
+}
+
+// What a client does at log-on: the full download, then the mark. The mark is refused for a
+// row whose content another computer replaced after this one downloaded it; the client then
+// downloads again.
+void Computer::sync(const std::string& user)
+{
+    constexpr int kAttempts = 20;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        Download(user);
+        m_syncing = true;
+        const int marked = m_manage.SetLoadedFlag(1, Utf8ToGbkOrThrow(user));
+        m_syncing = false;
+        if (marked == 1) return;
+    }
+    fail("marking " + user + " failed " + std::to_string(kAttempts) + " times");
 }
 
 void Computer::Upload(const std::string& user, const std::string& path, int round)
@@ -68,14 +83,11 @@ void Computer::Download(const std::string& user)
     for (const std::string& problem : CheckLocalCopies(m_app, user, StoredPaths(user))) fail(problem);
 }
 
-void Computer::mark(const std::string& user, int flag)
+void Computer::unmark(const std::string& user)
 {
     CString logName = Utf8ToGbkOrThrow(user);
-    if (m_manage.SetLoadedFlag(flag, logName) != 1)
-        fail("marking " + user + " with " + std::to_string(flag) + " failed");
-    // After clearing, the check must say no whatever the others do. After marking it may say
-    // no as well: another computer's upload meanwhile clears every mark of its row.
-    if (flag == 0 && m_manage.SettingsIsLoaded(logName) != 0)
+    if (m_manage.SetLoadedFlag(0, logName) != 1) fail("clearing the mark of " + user + " failed");
+    if (m_manage.SettingsIsLoaded(logName) != 0)
         fail("the load check of " + user + " does not say 0 after clearing the mark");
 }
 

@@ -21,8 +21,9 @@ public:
     // First phase: creates this computer's own row and races the others to create the shared
     // new row of its user.
     void CreateRows();
-    // Second phase: rounds of upload, full download with a check of every local copy,
-    // clearing and setting this computer's mark, and the load check after each.
+    // Second phase: rounds of upload, clearing this computer's mark with the load check after
+    // it, and a sync: full download with a check of every local copy, then the mark, again
+    // until the mark holds.
     void RunRounds();
 
     // Uploads the version of `path` for `round` of this computer.
@@ -34,10 +35,12 @@ public:
     const std::vector<std::string>& Failures() const { return m_failures; }
 
 private:
-    void mark(const std::string& user, int flag);
+    void unmark(const std::string& user);
+    void sync(const std::string& user);
     void fail(const std::string& what);
 
     int m_number;
+    bool m_syncing = false;  // a refused mark's message is part of a sync, not a failure
     std::string m_folder;
     std::string m_app;
     std::string m_address;

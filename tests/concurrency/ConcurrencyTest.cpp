@@ -19,6 +19,7 @@
 #include "concurrency/Plan.h"
 #include "fw/CStringArray.h"
 #include "fw/Gbk.h"
+#include "qzsave/Sha256.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
 

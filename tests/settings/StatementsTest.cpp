@@ -127,6 +127,12 @@ std::string readList(int id)
     return "QueryColumn SELECT UpdateComputer FROM UserSettings WHERE ID='" + std::to_string(id) + "'";
 }
 
+// A mark first looks for the row's local copy, to learn whether this computer holds it.
+std::string readPath(int id)
+{
+    return "QueryColumn SELECT FilePathName FROM UserSettings WHERE ID='" + std::to_string(id) + "'";
+}
+
 std::string update(const std::string& list, int id, const std::string& old)
 {
     return "Execute UPDATE UserSettings Set UpdateComputer='" + list + "' WHERE ID='" + std::to_string(id) +
@@ -136,24 +142,28 @@ std::string update(const std::string& list, int id, const std::string& old)
 TEST_F(StatementsTest, MarkingWritesOnlyRowsThatLackTheEntryAndChecksEachWrite)
 {
     m_db->Queue(A::Rows({"1", "2"}));
+    m_db->Queue(A::Rows({}));
     m_db->Queue(A::Rows({"ab;"}));
     m_db->Queue(A::Rows({}));
     m_db->Queue(A::Rows({"ab;alpha;"}));
+    m_db->Queue(A::Rows({}));
     m_db->Queue(A::Rows({"alpha;"}));
     EXPECT_EQ(m_manage.SetLoadedFlag(1, "zhang"), 1);
-    EXPECT_EQ(Calls(), (Strings{kIdsOfZhang, readList(1), update("ab;alpha;", 1, "ab;"), readList(1), readList(2)}));
+    EXPECT_EQ(Calls(), (Strings{kIdsOfZhang, readPath(1), readList(1), update("ab;alpha;", 1, "ab;"), readList(1),
+                                readPath(2), readList(2)}));
 }
 
 TEST_F(StatementsTest, MarkingAgainWhenAnotherComputerWroteInBetween)
 {
     m_db->Queue(A::Rows({"1"}));
+    m_db->Queue(A::Rows({}));
     m_db->Queue(A::Rows({""}));
     m_db->Queue(A::Rows({}));
     m_db->Queue(A::Rows({"beta;"}));  // beta's write came first: this one did not apply
     m_db->Queue(A::Rows({}));
     m_db->Queue(A::Rows({"beta;alpha;"}));
     EXPECT_EQ(m_manage.SetLoadedFlag(1, "zhang"), 1);
-    EXPECT_EQ(Calls(), (Strings{kIdsOfZhang, readList(1), update("alpha;", 1, ""), readList(1),
+    EXPECT_EQ(Calls(), (Strings{kIdsOfZhang, readPath(1), readList(1), update("alpha;", 1, ""), readList(1),
                                 update("beta;alpha;", 1, "beta;"), readList(1)}));
 }
 
@@ -172,21 +182,23 @@ TEST_F(StatementsTest, ClearingRemovesEveryWholeEntry)
 
 TEST_F(StatementsTest, FailedMarkWriteStopsWithAMessage)
 {
+    const A ids = A::Rows({"1", "2", "3"});
+    const A none = A::Rows({});  // no local copy for a mark to look at; a write's answer
     const struct {
         int flag;
-        const char* list;
+        std::vector<A> answers;
         const char* message;
-    } cases[] = {{1, "", "设置已下载标记失败！"}, {0, "alpha;", "设置未下载标记失败！"}};
+    } cases[] = {
+        {1,
+         {ids, none, A::Rows({""}), none, A::Rows({"alpha;"}), none, A::Rows({""}), A::Failure()},
+         "设置已下载标记失败！"},
+        {0, {ids, A::Rows({"alpha;"}), none, A::Rows({""}), A::Rows({"alpha;"}), A::Failure()}, "设置未下载标记失败！"},
+    };
     for (const auto& c : cases) {
         m_db->ClearCalls();
-        m_db->Queue(A::Rows({"1", "2", "3"}));
-        m_db->Queue(A::Rows({c.list}));
-        m_db->Queue(A::Rows({}));
-        m_db->Queue(A::Rows({c.flag ? "alpha;" : ""}));
-        m_db->Queue(A::Rows({c.list}));
-        m_db->Queue(A::Failure());
+        for (const A& answer : c.answers) m_db->Queue(answer);
         EXPECT_EQ(m_manage.SetLoadedFlag(c.flag, "zhang"), 0);
-        EXPECT_EQ(Calls().size(), 6u) << "the third row is not read";
+        EXPECT_EQ(Calls().size(), c.answers.size()) << "the third row is not read";
         ASSERT_FALSE(Boxes().empty());
         EXPECT_EQ(Boxes().back().text, c.message);
         EXPECT_EQ(Boxes().back().caption, "错误");

@@ -144,15 +144,21 @@ int RunRemove(const Invocation& invocation, Session& session)
 
 int RunSync(const Invocation&, Session& session)
 {
+    // A mark is refused for a file that another computer replaced after this download; the
+    // newer content is then downloaded in turn.
+    constexpr int kAttempts = 5;
     CQZUserSettingsManage manage;
     const std::string machine = session.MachineName();
     if (manage.SettingsIsLoaded(session.LogName())) return Done(Owner(session) + " are already loaded on " + machine);
-    if (!manage.LoadSettings(session.LogName()))
-        return FailedFor(session, "could not download every file of " + Owner(session) + "; " + machine +
-                                      " is not marked as holding them");
-    if (!manage.SetLoadedFlag(1, session.LogName()))
-        return Failed("downloaded " + Owner(session) + " but could not mark them as held by " + machine);
-    return Done("downloaded " + Owner(session) + " and marked them as held by " + machine);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!manage.LoadSettings(session.LogName()))
+            return FailedFor(session, "could not download every file of " + Owner(session) + "; " + machine +
+                                          " is not marked as holding them");
+        if (manage.SetLoadedFlag(1, session.LogName()))
+            return Done("downloaded " + Owner(session) + " and marked them as held by " + machine);
+    }
+    return Failed("downloaded " + Owner(session) + " but could not mark them as held by " + machine +
+                  ": they kept changing during the download, or the database refused the mark");
 }
 
 void CheckDownload(const Invocation& invocation)

@@ -92,14 +92,3 @@ int RunStatus(const Invocation& invocation, Session& session)
         if (file.state != "same") return 1;
     return 0;
 }
-
-bool StaleLocalCopies(Session& session, std::vector<std::string>& stale)
-{
-    const CString logName = EffectiveLogName(session);
-    std::vector<StoredFile> rows;
-    if (logName.IsEmpty() || !ReadStoredFiles(*CQZDBConnect::GetCurDBConnect(), logName, rows)) return false;
-    for (const StoredFile& row : rows) {
-        if (StateOf(session, row) == "changed here") stale.push_back(row.filePathName);
-    }
-    return true;
-}
