@@ -28,7 +28,18 @@ protected:
         return m_backend->WriteBlob(rowQuery, "DocContent", bytes.size(), source, error);
     }
 
-    std::string Read(const std::string& rowQuery)
+    // A source that gives `bytes` in one piece.
+    static IQZDBBackend::ChunkSource sourceOf(std::string bytes)
+    {
+        return [bytes, offset = std::size_t{0}](char* buffer, std::size_t capacity) mutable {
+            std::size_t piece = std::min(capacity, bytes.size() - offset);
+            bytes.copy(buffer, piece, offset);
+            offset += piece;
+            return static_cast<long>(piece);
+        };
+    }
+
+    std::string Read(const std::string& rowQuery, const std::string& column = "DocContent")
     {
         std::string bytes, error;
         std::uint64_t announced = 0;
@@ -37,7 +48,7 @@ protected:
             bytes.append(data, size);
             return true;
         };
-        EXPECT_TRUE(m_backend->ReadBlob(rowQuery, "DocContent", onSize, sink, error)) << error;
+        EXPECT_TRUE(m_backend->ReadBlob(rowQuery, column, onSize, sink, error)) << error;
         EXPECT_EQ(announced, bytes.size());
         return bytes;
     }
@@ -131,6 +142,55 @@ TEST_P(BlobTest, ValueLargerThanTheLimitIsRefusedUnread)
 
     EXPECT_FALSE(m_backend->WriteBlob(query, "DocContent", m_backend->MaxBlobSize() + 1, untouchable, error));
     EXPECT_FALSE(error.empty());
+}
+
+// An overwrite keeps the old content as a version and clears every computer's mark, in the
+// transaction that stores the new content: one that fails changes none of the three.
+TEST_P(BlobTest, OverwriteKeepsTheOldContentAndClearsMarksOnlyWhenItSucceeds)
+{
+    const std::string id = AddRow("bob", "a.ini");
+    const std::string query = "SELECT * FROM UserSettings WHERE ID='" + id + "'";
+    std::string error;
+    auto stamp = [] { return IQZDBBackend::ColumnValues{{"ContentHash", "h1"}, {"StoredBy", "alpha"}}; };
+    ASSERT_TRUE(m_backend->WriteBlob(query, "DocContent", 3, sourceOf("one"), stamp, error)) << error;
+    Exec("UPDATE UserSettings SET UpdateComputer='alpha;beta;' WHERE ID='" + id + "'");
+    const CString where = CString(" FROM UserSettings WHERE ID='") + id.c_str() + "'";
+    const CString versions = "SELECT COUNT(*) FROM UserSettingsHistory";
+
+    auto failsHalfWay = [sent = false](char* buffer, std::size_t) mutable -> long {
+        if (sent) return -1;
+        sent = true;
+        buffer[0] = 'x';
+        return 1;
+    };
+    EXPECT_FALSE(m_backend->WriteBlob(query, "DocContent", 3, failsHalfWay, stamp, error));
+    EXPECT_EQ(Read(query), "one");
+    EXPECT_EQ(Db().GetSelectItemData("SELECT UpdateComputer" + where, "PDM"), "alpha;beta;");
+    EXPECT_EQ(Db().GetRecordCount(versions, "PDM"), 0);
+
+    ASSERT_TRUE(m_backend->WriteBlob(query, "DocContent", 3, sourceOf("two"), error)) << error;
+    EXPECT_EQ(Read(query), "two");
+    EXPECT_EQ(Db().GetSelectItemData("SELECT UpdateComputer" + where, "PDM"), "");
+    EXPECT_EQ(Db().GetRecordCount(versions, "PDM"), 1);
+    EXPECT_EQ(Db().GetSelectItemData("SELECT ContentHash FROM UserSettingsHistory", "PDM"), "h1");
+    EXPECT_EQ(Db().GetSelectItemData("SELECT StoredBy FROM UserSettingsHistory", "PDM"), "alpha");
+    EXPECT_EQ(Read("SELECT * FROM UserSettingsHistory WHERE Version='1'", "Content"), "one");
+}
+
+// Only the newest versions are kept, as many as the options say.
+TEST_P(BlobTest, OnlyTheNewestVersionsAreKept)
+{
+    Exec("UPDATE UserSettingsOptions SET Value='2' WHERE Name='HistoryVersions'");
+    const std::string query = "SELECT * FROM UserSettings WHERE ID='" + AddRow("bob", "a.ini") + "'";
+    std::string error;
+    for (const char* content : {"v0", "v1", "v2", "v3", "v4"})
+        ASSERT_TRUE(m_backend->WriteBlob(query, "DocContent", 2, sourceOf(content), error)) << error;
+    CStringArray kept;
+    Db().GetRecordInfo("SELECT Version FROM UserSettingsHistory ORDER BY Version", kept, "PDM");
+    ASSERT_EQ(kept.GetSize(), 2);
+    EXPECT_EQ(kept[0], "3");
+    EXPECT_EQ(kept[1], "4");
+    EXPECT_EQ(Read("SELECT * FROM UserSettingsHistory WHERE Version='4'", "Content"), "v3");
 }
 
 INSTANTIATE_ON_BACKENDS(BlobTest);

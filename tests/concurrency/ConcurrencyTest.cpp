@@ -142,23 +142,30 @@ protected:
     {
         for (const std::string& path : SharedPaths(user))
             EXPECT_EQ(ids(rowsOf(user, path)), std::vector<std::string>{seeded.at(path)}) << path;
-        int racers = 0;
         for (int computer = 0; computer < kComputers; ++computer) {
             if (CreatingUser(computer) != user) continue;
-            ++racers;
             EXPECT_EQ(ids(rowsOf(user, PrivatePath(user, computer))).size(), 1u) << PrivatePath(user, computer);
         }
         std::size_t raced = ids(rowsOf(user, RacePath(user))).size();
-        EXPECT_TRUE(raced >= 1 && raced <= static_cast<std::size_t>(racers)) << raced << " rows of " << RacePath(user);
+        EXPECT_EQ(raced, 1u) << "first uploads that raced made more than one row of " << RacePath(user);
         std::vector<std::string> all = ids("SELECT ID FROM UserSettings WHERE UserLogName='" + user + "'");
-        EXPECT_EQ(all.size(), StoredPaths(user).size() - 1 + raced) << user;
-        // Uploads overwrite while others mark: an overwrite clears every mark, so a row keeps
-        // only marks written after its last overwrite, each of a computer that marks this user.
+        EXPECT_EQ(all.size(), StoredPaths(user).size()) << user;
+        // Uploads overwrite while others sync: an overwrite clears every mark, and a mark is
+        // written only for content its computer holds. So every computer marked on a row holds
+        // that row's current content.
         std::set<std::string> marking = MarkingMachines(user);
         for (const std::string& id : all) {
-            for (const std::string& mark :
-                 entries(value("SELECT UpdateComputer FROM UserSettings WHERE ID='" + id + "'")))
+            const std::string where = " FROM UserSettings WHERE ID='" + id + "'";
+            const std::string stored = value("SELECT ContentHash" + where);
+            std::string path = value("SELECT FilePathName" + where);
+            std::replace(path.begin(), path.end(), '\\', '/');
+            for (const std::string& mark : entries(value("SELECT UpdateComputer" + where))) {
                 EXPECT_TRUE(marking.count(mark)) << mark << " on row " << id << " of " << user;
+                std::string held;
+                std::string error;
+                EXPECT_TRUE(Sha256OfFile(m_dir / (mark + "/app/" + path), held, error)) << error;
+                EXPECT_EQ(held, stored) << mark << " is marked on " << path << " of " << user;
+            }
         }
     }
 

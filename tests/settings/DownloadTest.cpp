@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QZPDMFC.h"
 #include "settings/SettingsFixture.h"
 
 namespace fs = std::filesystem;
@@ -153,6 +154,34 @@ TEST_P(DownloadTest, SingleFileDownloadNeedsRowAndFolder)
     EXPECT_FALSE(Exists(app("Settings/zhang")));
     EXPECT_EQ(m_manage.LoadSettings("Settings\\zhang\\a.ini", "li", Gbk(outside("a.ini"))), 0) << "another user's";
     EXPECT_FALSE(Exists(outside("a.ini")));
+}
+
+}  // namespace
+
+namespace {
+
+// A row whose upload never stored content (an older program's failed upload) fails the
+// download, which leaves the user settings folder as it was.
+TEST_P(DownloadTest, RowWithoutContentKeepsTheLocalFolder)
+{
+    WriteFile(app("Settings/zhang/good.ini"), "good");
+    AddRow("zhang", "Settings\\zhang\\good.ini");
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 0);
+    EXPECT_EQ(ReadFile(app("Settings/zhang/good.ini")), "good");
+    EXPECT_EQ(m_manage.LoadSettings("Settings\\zhang\\good.ini", "zhang"), 0);
+    EXPECT_EQ(ReadFile(app("Settings/zhang/good.ini")), "good");
+}
+
+// A stored row named after the database in use (another program stored it) is never written.
+TEST_P(DownloadTest, DatabaseInUseIsNeverReplaced)
+{
+    if (GetParam() != "sqlite") GTEST_SKIP() << "a server's database has no local file";
+    ASSERT_EQ(Upload("Settings\\mallory\\g.txt", "garbage", "mallory"), 1);
+    Execute("UPDATE UserSettings SET FilePathName='pdm.db'");
+    QZSetAppPath(Gbk(std::filesystem::path(app()).parent_path().string()));
+    EXPECT_EQ(m_manage.LoadSettings("mallory"), 0);
+    EXPECT_EQ(m_manage.LoadSettings("pdm.db", "mallory"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM UserSettings"), 1) << "the database still answers";
 }
 
 }  // namespace

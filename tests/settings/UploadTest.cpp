@@ -2,6 +2,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "QZPDMFC.h"
 #include "qzdb/Backend.h"
 #include "settings/SettingsFixture.h"
 
@@ -54,6 +57,37 @@ TEST_P(UploadTest, FileTooLargeForTheDatabaseKeepsTheStoredOne)
     EXPECT_EQ(Boxes()[1].style, 0x30u);
     ASSERT_EQ(m_manage.LoadSettings("big.ini", "zhang", Gbk(outside("back.ini"))), 1);
     EXPECT_EQ(ReadFile(outside("back.ini")), "small");
+}
+
+}  // namespace
+
+namespace {
+
+// An upload whose content cannot be stored takes back the row it inserted: a row without
+// content would reach every computer as an empty file.
+TEST_P(UploadTest, FailedTransferTakesBackTheRowItInserted)
+{
+    std::filesystem::create_directories(outside("folder"));
+    EXPECT_EQ(m_manage.SetSettings(Gbk(outside("folder")), "Settings\\zhang\\good.ini", "", "zhang"), 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "上传配置文件 Settings\\zhang\\good.ini失败！");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM UserSettings"), 0);
+
+    // A stored file keeps its row and content when an overwrite fails.
+    ASSERT_EQ(Upload("Settings\\zhang\\good.ini", "good", "zhang"), 1);
+    EXPECT_EQ(m_manage.SetSettings(Gbk(outside("folder")), "Settings\\zhang\\good.ini", "", "zhang"), 0);
+    ASSERT_EQ(m_manage.LoadSettings("Settings\\zhang\\good.ini", "zhang", Gbk(outside("good.ini"))), 1);
+    EXPECT_EQ(ReadFile(outside("good.ini")), "good");
+}
+
+// The database file in the application folder, and its companions, are never stored names.
+TEST_P(UploadTest, NameOfTheDatabaseInUseIsRefused)
+{
+    if (GetParam() != "sqlite") GTEST_SKIP() << "a server's database has no local file";
+    QZSetAppPath(Gbk(std::filesystem::path(app()).parent_path().string()));
+    for (const char* name : {"pdm.db", "pdm.db-wal", "pdm.db-shm", "pdm.db-journal"})
+        EXPECT_EQ(Upload(name, "garbage", "mallory"), 0) << name;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM UserSettings"), 0);
 }
 
 }  // namespace

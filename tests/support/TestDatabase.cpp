@@ -1,6 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -38,10 +39,11 @@ std::vector<std::string> TestBackends()
     return backends;
 }
 
-void PgAdminExecute(const std::string& statement)
+namespace {
+
+void pgExecute(const char* url, const std::string& statement)
 {
-    if (!pgUrl()) throw std::runtime_error("no PostgreSQL server for this test run (QZ_TEST_PG_URL)");
-    PGconn* conn = PQconnectdb(pgUrl());
+    PGconn* conn = PQconnectdb(url);
     std::string error;
     if (PQstatus(conn) != CONNECTION_OK) {
         error = PQerrorMessage(conn);
@@ -53,6 +55,33 @@ void PgAdminExecute(const std::string& statement)
     }
     PQfinish(conn);
     if (!error.empty()) throw std::runtime_error(statement + ": " + error);
+}
+
+void sqliteExecute(const std::string& path, const std::string& statements)
+{
+    sqlite3* db = nullptr;
+    std::string error;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        error = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    if (!error.empty()) throw std::runtime_error(statements + ": " + error);
+}
+
+}  // namespace
+
+void PgAdminExecute(const std::string& statement)
+{
+    if (!pgUrl()) throw std::runtime_error("no PostgreSQL server for this test run (QZ_TEST_PG_URL)");
+    pgExecute(pgUrl(), statement);
+}
+
+void RawExecute(const std::string& address, const std::string& statements)
+{
+    if (address.rfind("postgresql://", 0) == 0)
+        pgExecute(address.c_str(), statements);
+    else
+        sqliteExecute(address, statements);
 }
 
 TestDatabase::TestDatabase(const std::string& backend, const TempDir& dir)

@@ -29,3 +29,7 @@ private:
 
 // Runs one statement on the PostgreSQL server of the test run; throws on failure.
 void PgAdminExecute(const std::string& statement);
+
+// Runs `statements` on the database at `address` directly, past the connection library: to
+// set up what an older program left behind. Throws on failure.
+void RawExecute(const std::string& address, const std::string& statements);

@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "Invocation.h"
+#include "JsonOutput.h"
 #include "Progress.h"
 #include "QZDBConnection.h"
 #include "QZSaveFile.h"
@@ -69,16 +69,14 @@ bool ReadVersions(const CString& logName, const CString& filePathName, std::vect
 void PrintVersions(const std::vector<Version>& versions, bool json)
 {
     if (json) {
-        // One object a line, as list prints them.
-        std::printf("[");
-        for (std::size_t i = 0; i < versions.size(); ++i) {
-            const Version& v = versions[i];
-            nlohmann::ordered_json item = {
-                {"version", v.version}, {"hash", v.hash}, {"size", v.size}, {"when", v.when}, {"computer", v.computer}};
-            std::printf("%s\n  %s", i ? "," : "",
-                        item.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
-        }
-        std::printf("%s]\n", versions.empty() ? "" : "\n");
+        std::vector<nlohmann::ordered_json> items;
+        for (const Version& v : versions)
+            items.push_back({{"version", v.version},
+                             {"hash", v.hash},
+                             {"size", v.size},
+                             {"when", v.when},
+                             {"computer", v.computer}});
+        PrintJsonArray(items);
         return;
     }
     std::printf("%-7s  %-12s  %10s  %-20s  %s\n", "VERSION", "HASH", "SIZE", "WHEN", "COMPUTER");

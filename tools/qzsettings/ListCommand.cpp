@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "Invocation.h"
+#include "JsonOutput.h"
 #include "QZDBConnection.h"
 #include "Session.h"
 #include "StoredRows.h"
@@ -22,9 +22,8 @@ std::string ShortHash(const std::optional<std::string>& hash)
 
 void PrintJson(const std::vector<StoredFile>& rows)
 {
-    std::printf("[");
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const StoredFile& row = rows[i];
+    std::vector<nlohmann::ordered_json> items;
+    for (const StoredFile& row : rows) {
         nlohmann::ordered_json item;
         item["id"] = row.id;
         item["file_path_name"] = row.filePathName;
@@ -32,11 +31,9 @@ void PrintJson(const std::vector<StoredFile>& rows)
         item["computers"] = row.computers;
         item["remark"] = row.remark;
         item["hash"] = row.hash ? nlohmann::ordered_json(*row.hash) : nlohmann::ordered_json();
-        // One object a line, so that a line-oriented tool can take the list apart too.
-        std::printf("%s\n  %s", i ? "," : "",
-                    item.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+        items.push_back(item);
     }
-    std::printf("%s]\n", rows.empty() ? "" : "\n");
+    PrintJsonArray(items);
 }
 
 std::string Joined(const std::vector<std::string>& names)

@@ -9,6 +9,7 @@
 #include "Session.h"
 #include "StartError.h"
 #include "Text.h"
+#include "UploadCheck.h"
 #include "settings/QZUserSettingsManage.h"
 
 namespace {
@@ -88,6 +89,8 @@ int RunUpload(const Invocation& invocation, Session& session)
     CQZUserSettingsManage manage;
     const int refusals = session.Refusals();
     const std::string what = "'" + ToUtf8(localFile) + "' as '" + ToUtf8(filePathName) + "'";
+    const std::string refusal = WhyNotUploadable(session, filePathName);
+    if (!refusal.empty()) return Failed("cannot store " + what + ": " + refusal);
     if (manage.SetSettings(localFile, filePathName, invocation.Value("--remark"), session.LogName()))
         return Done("stored " + what + " for " + session.UserName());
     std::error_code error;

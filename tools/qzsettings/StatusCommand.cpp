@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "Invocation.h"
+#include "JsonOutput.h"
 #include "QZDBConnection.h"
 #include "Session.h"
 #include "StoredRows.h"
@@ -72,9 +72,10 @@ void Print(const std::vector<FileState>& states, bool json)
         for (const FileState& file : states) std::printf("%-12s  %s\n", file.state.c_str(), file.filePathName.c_str());
         return;
     }
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const FileState& file : states) list.push_back({{"file_path_name", file.filePathName}, {"state", file.state}});
-    std::printf("%s\n", list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::vector<nlohmann::ordered_json> items;
+    for (const FileState& file : states)
+        items.push_back({{"file_path_name", file.filePathName}, {"state", file.state}});
+    PrintJsonArray(items);
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+// What the tool shows of stored content: whether this computer's copies match it, the
+// versions an overwrite or a removal keeps, and restoring one of them.
+#include <filesystem>
+#include <fstream>
+
+#include "cli/CliFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kEditor = R"(Settings\bob\editor.ini)";
+
+class VersionsTest : public CliTest {};
+
+TEST_P(VersionsTest, StatusComparesLocalCopiesWithoutDownloading)
+{
+    ASSERT_EQ(On("alpha", {"upload", WriteFile("e", "editor"), kEditor}).status, 0);
+    ASSERT_EQ(On("alpha", {"upload", WriteFile("t", "toolbar"), R"(Settings\bob\toolbar.ini)"}).status, 0);
+    ASSERT_EQ(On("alpha", {"upload", WriteFile("g", "gone"), R"(Settings\bob\gone.ini)"}).status, 0);
+    ASSERT_EQ(On("beta", {"sync"}).status, 0);
+    ToolResult result = On("beta", {"status"});
+    EXPECT_EQ(result.status, 0) << result;
+
+    const std::string folder = App("beta") + "/Settings/bob/";
+    std::ofstream(folder + "toolbar.ini") << "changed";
+    fs::remove(folder + "gone.ini");
+    std::ofstream(folder + "mine.ini") << "local only";
+    result = On("beta", {"status"});
+    EXPECT_EQ(result.status, 1) << result;
+    EXPECT_EQ(result.out,
+              "same          Settings\\bob\\editor.ini\n"
+              "changed here  Settings\\bob\\toolbar.ini\n"
+              "missing here  Settings\\bob\\gone.ini\n"
+              "only here     Settings\\bob\\mine.ini\n");
+    result = On("beta", {"status", "--json"});
+    EXPECT_NE(result.out.find(R"({"file_path_name":"Settings\\bob\\mine.ini","state":"only here"})"), std::string::npos)
+        << result;
+    EXPECT_EQ(ReadFile(folder + "toolbar.ini"), "changed") << "status downloads nothing";
+}
+
+TEST_P(VersionsTest, OverwritesAndRemovalsKeepVersionsThatCanBeRestored)
+{
+    ASSERT_EQ(On("alpha", {"upload", WriteFile("v1", "one"), kEditor, "--remark", "colours"}).status, 0);
+    ASSERT_EQ(On("alpha", {"--yes", "upload", WriteFile("v2", "two"), kEditor}).status, 0);
+    ASSERT_EQ(On("alpha", {"--log-name", "bob", "remove", kEditor}).status, 0);
+
+    ToolResult result = On("alpha", {"history", kEditor, "--json"});
+    EXPECT_EQ(result.status, 0) << result;
+    EXPECT_NE(
+        result.out.find(
+            R"({"version":1,"hash":"7692c3ad3540bb803c020b3aee66cd8887123234ea0c6e7143c0add73ff431ed","size":3,)"),
+        std::string::npos)
+        << result;
+    EXPECT_NE(result.out.find(R"("version":2,)"), std::string::npos) << result;
+    EXPECT_NE(result.out.find(R"("computer":"alpha")"), std::string::npos) << result;
+
+    result = On("beta", {"restore", kEditor, "--version", "1"});
+    EXPECT_EQ(result.status, 0) << result;
+    EXPECT_EQ(Stored(kEditor), "one");
+    EXPECT_NE(On("beta", {"list", "--json"}).out.find(R"("remark":"colours")"), std::string::npos);
+
+    // Restoring is an overwrite like any other: the content it replaces is kept too, and
+    // every computer downloads the file again.
+    ASSERT_EQ(On("alpha", {"sync"}).status, 0);
+    result = On("beta", {"restore", kEditor, "--version", "2"});
+    EXPECT_EQ(result.status, 0) << result;
+    EXPECT_EQ(Stored(kEditor), "two");
+    EXPECT_NE(On("alpha", {"history", kEditor}).out.find("\n3 "), std::string::npos);
+    EXPECT_EQ(On("alpha", {"check"}).status, 1);
+
+    result = On("beta", {"restore", kEditor, "--version", "9"});
+    EXPECT_EQ(result.status, 1) << result;
+    EXPECT_NE(result.err.find("there is no version 9"), std::string::npos) << result;
+    EXPECT_EQ(On("beta", {"restore", kEditor, "--version", "x"}).status, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, VersionsTest, ::testing::ValuesIn(TestBackends()), BackendName);
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "UploadCheck.h"
+
+#include <climits>
+#include <vector>
+
+#include "QZDBConnection.h"
+#include "QZPDMFC.h"
+#include "QZSaveFile.h"
+#include "Session.h"
+#include "StoredRows.h"
+#include "Text.h"
+#include "qzcore/FilePathName.h"
+
+namespace {
+
+// The user's stored file path names (UTF-8) that `name` cannot live beside.
+std::string ConflictWithStored(const Session& session, const std::string& name)
+{
+    std::vector<StoredFile> rows;
+    const CString logName = EffectiveLogName(session);
+    if (logName.IsEmpty() || !ReadStoredFiles(*CQZDBConnect::GetCurDBConnect(), logName, rows)) return "";
+    for (const StoredFile& row : rows) {
+        if (qzcore::IsFolderOfEachOther(row.filePathName, name))
+            return "'" + row.filePathName + "' is stored already, and one of the two names would have to be a folder";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string WhyNotUploadable(const Session& session, const CString& filePathName)
+{
+    const std::string name = qzcore::WithBackslashes(ToUtf8(filePathName));
+    std::string reason = qzcore::WhyNotStorable(name);
+    if (!reason.empty()) return reason;
+    CString stored = filePathName;
+    stored.Replace('/', '\\');
+    const std::string localCopy = LocalCopyOf(session, name);
+    if (localCopy.size() >= PATH_MAX)
+        return "its place on this computer, " + localCopy.substr(0, 60) + "..., is longer than the system allows";
+    if (QZIsProtectedFile(QZGetAppPath() + stored))
+        return "its place on this computer, " + localCopy + ", is the database in use or this program";
+    return ConflictWithStored(session, name);
+}
