@@ -108,8 +108,8 @@ void PrintTable(const std::vector<StoredFile>& rows)
 {
     std::vector<std::vector<std::string>> cells{{"ID", "FILE PATH NAME", "SIZE", "COMPUTERS", "REMARK"}};
     for (const StoredFile& row : rows)
-        cells.push_back({row.id, row.filePathName, row.size < 0 ? "?" : std::to_string(row.size), Joined(row.computers),
-                         row.remark});
+        cells.push_back({Escaped(row.id), Escaped(row.filePathName), row.size < 0 ? "?" : std::to_string(row.size),
+                         Escaped(Joined(row.computers)), Escaped(row.remark)});
     std::vector<int> widths(cells[0].size(), 0);
     for (const auto& line : cells)
         for (size_t column = 0; column < line.size(); ++column)
