@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "QZUnknown.h"
 #include "fw/CString.h"
@@ -47,6 +48,12 @@ public:
     // content, EBADMSG for content that fails its hash, EIO for a failure of the database or of the row
     // query. 0 after a transfer that succeeded.
     int GetLastError() const { return m_nLastError; }
+
+    // Why the last transfer on this thread that failed failed, in UTF-8: what failed and the
+    // system's or the database's reason ("cannot open /x/a.ini: Permission denied"). Empty
+    // when no transfer on this thread has failed; a transfer that succeeds leaves it as it
+    // was, so that a caller that ran several transfers can still tell why one failed.
+    static std::string LastFailure();
 
 private:
     // The client's transfer object holds one interface pointer and two 32-bit values.

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdlib>
 
 #include "Command.h"
@@ -80,7 +81,8 @@ std::string DescribeError(const CLI::ParseError& error, const CLI::App& app, con
 class Parser {
 public:
     Parser();
-    CommandLine Parse(int argc, char** argv);
+    // Parses the first `argc` words of `argv`; `rest`, the words after "--", are operands.
+    CommandLine Parse(int argc, char** argv, const std::vector<std::string>& rest);
 
 private:
     ParsedCommand* Selected();
@@ -116,7 +118,7 @@ ParsedCommand* Parser::Selected()
     return nullptr;
 }
 
-CommandLine Parser::Parse(int argc, char** argv)
+CommandLine Parser::Parse(int argc, char** argv, const std::vector<std::string>& rest)
 {
     CommandLine line;
     try {
@@ -130,6 +132,7 @@ CommandLine Parser::Parse(int argc, char** argv)
     }
     ParsedCommand* entry = Selected();
     if (!entry) throw StartError("no command given" + HelpHint(nullptr));
+    entry->operands.insert(entry->operands.end(), rest.begin(), rest.end());
     CheckOperands(*entry->command, entry->operands);
     line.command = entry->command;
     line.operands = entry->operands;
@@ -142,7 +145,11 @@ CommandLine Parser::Parse(int argc, char** argv)
 
 CommandLine ParseCommandLine(int argc, char** argv)
 {
-    return Parser().Parse(argc, argv);
+    // "--" ends the options: every word after it is an operand, even one that starts with '-'.
+    int end = 1;
+    while (end < argc && std::string(argv[end]) != "--") ++end;
+    const std::vector<std::string> rest(argv + std::min(end + 1, argc), argv + argc);
+    return Parser().Parse(end, argv, rest);
 }
 
 std::optional<std::string> Setting(const CommandLine& line, const char* flag, const char* variable)

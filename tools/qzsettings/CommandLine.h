@@ -16,7 +16,8 @@ struct CommandLine {
     std::map<std::string, std::string> options;
 };
 
-// Parses argv. Global options may stand before or after the command. Throws StartError with
+// Parses argv. Global options may stand before or after the command; "--" ends the options,
+// and every word after it is an operand. Throws StartError with
 // a one-line message for anything it cannot take: no command, an unknown command or option,
 // a missing value, too few or too many operands, options that exclude each other.
 CommandLine ParseCommandLine(int argc, char** argv);

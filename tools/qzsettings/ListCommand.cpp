@@ -53,8 +53,8 @@ void PrintTable(const std::vector<StoredFile>& rows)
 {
     std::vector<std::vector<std::string>> cells{{"ID", "FILE PATH NAME", "SIZE", "HASH", "COMPUTERS", "REMARK"}};
     for (const StoredFile& row : rows)
-        cells.push_back({row.id, row.filePathName, row.size < 0 ? "?" : std::to_string(row.size), ShortHash(row.hash),
-                         Joined(row.computers), row.remark});
+        cells.push_back({Escaped(row.id), Escaped(row.filePathName), row.size < 0 ? "?" : std::to_string(row.size),
+                         ShortHash(row.hash), Escaped(Joined(row.computers)), Escaped(row.remark)});
     std::vector<int> widths(cells[0].size(), 0);
     for (const auto& line : cells)
         for (size_t column = 0; column < line.size(); ++column)

@@ -6,8 +6,10 @@
 
 #include "Invocation.h"
 #include "Progress.h"
+#include "Reason.h"
 #include "Session.h"
 #include "StartError.h"
+#include "StoredRows.h"
 #include "Text.h"
 #include "UploadCheck.h"
 #include "settings/QZUserSettingsManage.h"
@@ -57,8 +59,8 @@ int RunFullDownload(Session& session)
     CQZUserSettingsManage manage;
     if (manage.LoadSettings(session.LogName()))
         return Done("downloaded " + Owner(session) + " below " + session.AppPath());
-    return FailedFor(session, "could not download every file of " + Owner(session) +
-                                  " (the files that could be written were written)");
+    return FailedFor(session, WithReason("could not download every file of " + Owner(session) +
+                                         " (the files that could be written were written)"));
 }
 
 int RunSingleDownload(const Invocation& invocation, Session& session)
@@ -71,8 +73,9 @@ int RunSingleDownload(const Invocation& invocation, Session& session)
                               : manage.LoadSettings(filePathName, session.LogName());
     const std::string name = "'" + ToUtf8(filePathName) + "'";
     if (result) return Done("downloaded " + name + " to " + target);
-    return FailedFor(session, "could not download " + name + " of " + session.UserName() + ": it is not stored, or " +
-                                  target + " cannot be written");
+    const std::string reason = FailureReason();
+    return FailedFor(session, "could not download " + name + " of " + session.UserName() + " to " + target + ": " +
+                                  (reason.empty() ? "it is not stored" : reason));
 }
 
 }  // namespace
@@ -98,7 +101,7 @@ int RunUpload(const Invocation& invocation, Session& session)
         return Failed("cannot upload '" + ToUtf8(localFile) + "': no such file");
     if (session.Refusals() > refusals)
         return Failed("kept the stored '" + ToUtf8(filePathName) + "': the answer was No (--yes overwrites)");
-    return FailedFor(session, "could not store " + what + " for " + session.UserName());
+    return FailedFor(session, WithReason("could not store " + what + " for " + session.UserName()));
 }
 
 int RunDownload(const Invocation& invocation, Session& session)
@@ -112,7 +115,7 @@ int RunMark(const Invocation&, Session& session)
     if (manage.SetLoadedFlag(1, session.LogName()))
         return Done("marked " + Owner(session) + " as held by " + session.MachineName());
     if (session.MachineName().empty()) return Failed("this computer has no name: give --machine NAME");
-    return FailedFor(session, "could not mark " + Owner(session) + " as held by " + session.MachineName());
+    return FailedFor(session, WithReason("could not mark " + Owner(session) + " as held by " + session.MachineName()));
 }
 
 int RunUnmark(const Invocation&, Session& session)
@@ -121,28 +124,39 @@ int RunUnmark(const Invocation&, Session& session)
     if (manage.SetLoadedFlag(0, session.LogName()))
         return Done("removed the mark of " + session.MachineName() + " from " + Owner(session));
     if (session.MachineName().empty()) return Failed("this computer has no name: give --machine NAME");
-    return FailedFor(session, "could not remove the mark of " + session.MachineName() + " from " + Owner(session));
+    return FailedFor(session,
+                     WithReason("could not remove the mark of " + session.MachineName() + " from " + Owner(session)));
 }
 
 int RunCheck(const Invocation&, Session& session)
 {
     CQZUserSettingsManage manage;
     if (manage.SettingsIsLoaded(session.LogName())) return Done("loaded");
+    // A check that could not ask the database is no answer: say why instead.
+    if (!session.UserName().empty() && !FailureReason().empty())
+        return Failed(WithReason("cannot tell whether " + Owner(session) + " are loaded on " + session.MachineName()));
     std::printf("not loaded\n");
     return session.UserName().empty() ? Failed(kNobody) : 1;
 }
 
 int RunRemove(const Invocation& invocation, Session& session)
 {
-    CQZUserSettingsManage manage;
-    const bool all = invocation.Has("--all");
-    const std::string what = all ? "every stored file" : "'" + ToUtf8(invocation.operands[0]) + "'";
-    const int result = all ? manage.RemoveAllSettings(session.LogName())
-                           : manage.RemoveSettings(invocation.operands[0], session.LogName());
-    if (result) return Done("removed " + what + " of " + ToUtf8(session.LogName()) + " from the database");
     if (session.LogName().IsEmpty())
         return Failed("remove needs --log-name NAME: stored settings are removed only for a user named there");
-    return Failed("could not remove " + what + " of " + ToUtf8(session.LogName()) + ": the database refused it");
+    CQZUserSettingsManage manage;
+    const bool all = invocation.Has("--all");
+    const std::string owner = ToUtf8(session.LogName());
+    const std::string what = all ? "every stored file" : "'" + ToUtf8(invocation.operands[0]) + "'";
+    // The rows are counted before and after, so that a removal that found nothing says so.
+    const long before = CountStoredRows(session.LogName());
+    if (before < 0) return Failed(WithReason("could not read the stored settings of " + owner));
+    if (before == 0) return Failed("nothing is stored for " + owner + ": nothing was removed");
+    const int result = all ? manage.RemoveAllSettings(session.LogName())
+                           : manage.RemoveSettings(invocation.operands[0], session.LogName());
+    if (!result) return Failed(WithReason("could not remove " + what + " of " + owner));
+    if (CountStoredRows(session.LogName()) == before)
+        return Failed("nothing is stored as " + what + " for " + owner + ": nothing was removed");
+    return Done("removed " + what + " of " + owner + " from the database");
 }
 
 int RunSync(const Invocation&, Session& session)
@@ -152,16 +166,21 @@ int RunSync(const Invocation&, Session& session)
     constexpr int kAttempts = 5;
     CQZUserSettingsManage manage;
     const std::string machine = session.MachineName();
+    if (session.UserName().empty()) return Failed(kNobody);
+    // With nothing stored there is nothing to download: the local folder is left as it is.
+    const long stored = CountStoredRows(ToGbk("the user name", session.UserName()));
+    if (stored < 0) return Failed(WithReason("could not read the stored settings of " + session.UserName()));
+    if (stored == 0) return Done("no stored settings for " + session.UserName() + ": nothing to download");
     if (manage.SettingsIsLoaded(session.LogName())) return Done(Owner(session) + " are already loaded on " + machine);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (!manage.LoadSettings(session.LogName()))
-            return FailedFor(session, "could not download every file of " + Owner(session) + "; " + machine +
-                                          " is not marked as holding them");
+            return Failed(WithReason("could not download every file of " + Owner(session) + "; " + machine +
+                                     " is not marked as holding them"));
         if (manage.SetLoadedFlag(1, session.LogName()))
             return Done("downloaded " + Owner(session) + " and marked them as held by " + machine);
     }
-    return Failed("downloaded " + Owner(session) + " but could not mark them as held by " + machine +
-                  ": they kept changing during the download, or the database refused the mark");
+    return Failed(WithReason("downloaded " + Owner(session) + " but could not mark them as held by " + machine +
+                             ": they kept changing during the download, or the database refused the mark"));
 }
 
 void CheckDownload(const Invocation& invocation)

@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Command.h"
 #include "CommandLine.h"
+#include "NameChecks.h"
 #include "QZDBConnection.h"
 #include "QZPDMFC.h"
 #include "QZUserManage.h"
 #include "StartError.h"
 #include "Text.h"
+#include "qzdb/Address.h"
 
 namespace fs = std::filesystem;
 
@@ -81,7 +84,10 @@ Session::Session(const CommandLine& line) : m_boxes(AnswerOf(line))
     QZSetAppPath(ToGbk("the application folder", m_appPath));
     LogOn(line);
     SetMachine(line);
-    if (auto logName = Setting(line, "--log-name", nullptr)) m_logName = ToGbk("--log-name", *logName);
+    auto logName = Setting(line, "--log-name", nullptr);
+    if (logName) m_logName = ToGbk("--log-name", *logName);
+    if (UsesUserFolder(*line.command))
+        CheckFolderName(m_logName.IsEmpty() ? "the user name" : "--log-name", UserName());
     OpenDatabase(Setting(line, "--db", "QZ_DB").value_or(m_appPath + "/pdm.db"));
 }
 
@@ -121,13 +127,16 @@ void Session::SetMachine(const CommandLine& line)
     auto machine = Setting(line, "--machine", "QZ_MACHINE");
     if (!machine) return;
     if (machine->empty()) throw StartError("--machine needs a name");
+    CheckMachineName("the machine name", *machine);
     QZSetMachineInfo(ToGbk("the machine name", *machine));
 }
 
 void Session::OpenDatabase(const std::string& address)
 {
+    m_database = AddressForDisplay(address);
+    if (address == ":memory:" || address == "sqlite::memory:")
+        throw StartError("the database '" + address + "' keeps nothing after the command: give a file");
     std::string error;
     if (!CQZDBConnect::OpenCurDBConnect(address.c_str(), error))
-        throw StartError("cannot open the database '" + address + "': " + OneLine(error));
-    m_database = address;
+        throw StartError("cannot open the database '" + m_database + "': " + OneLine(error));
 }

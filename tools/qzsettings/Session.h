@@ -14,8 +14,10 @@ struct CommandLine;
 
 class Session {
 public:
-    // Throws StartError when an option's text cannot be used, the application folder does
-    // not exist, or the database cannot be opened.
+    // Throws StartError when an option's text cannot be used (a machine name or, for the
+    // commands that use the user settings folder, a user name that every sync would trip
+    // over: NameChecks.h), the application folder does not exist, or the database cannot be
+    // opened or is one that keeps nothing (":memory:").
     explicit Session(const CommandLine& line);
     // Closes the database.
     ~Session();
@@ -31,7 +33,7 @@ public:
     std::string MachineName() const;
     // The application folder: absolute, in UTF-8, without a final slash.
     const std::string& AppPath() const { return m_appPath; }
-    // The database address that was opened.
+    // The database address that was opened, as it may be shown: without its password.
     const std::string& Database() const { return m_database; }
     // How many questions were answered No.
     int Refusals() const { return m_boxes.Refusals(); }

@@ -55,6 +55,14 @@ CString Quoted(CString value)
     return "'" + value + "'";
 }
 
+long CountStoredRows(const CString& logName)
+{
+    CQZDBConnect* connection = CQZDBConnect::GetCurDBConnect();
+    if (connection == nullptr) return -1;
+    return connection->GetRecordCount("SELECT COUNT(*) FROM UserSettings WHERE UserLogName=" + Quoted(logName),
+                                      kDatabase);
+}
+
 bool ReadStoredFiles(CQZDBConnect& connection, const CString& logName, std::vector<StoredFile>& rows)
 {
     CStringArray ids;

@@ -27,6 +27,10 @@ CString EffectiveLogName(const Session& session);
 // `value` for a statement: between apostrophes, each of its own apostrophes doubled.
 CString Quoted(CString value);
 
+// The number of stored rows of `logName` (GBK); -1 when the database cannot tell, with the
+// reason in CQZDBConnect::LastError().
+long CountStoredRows(const CString& logName);
+
 // The stored rows of `logName`, oldest first. False when the database could not answer.
 bool ReadStoredFiles(CQZDBConnect& connection, const CString& logName, std::vector<StoredFile>& rows);
 

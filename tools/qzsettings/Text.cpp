@@ -64,3 +64,21 @@ int DisplayWidth(std::string_view utf8)
     for (size_t pos = 0; pos < utf8.size();) width += IsWide(NextCodePoint(utf8, pos)) ? 2 : 1;
     return width;
 }
+
+std::string Escaped(std::string_view utf8)
+{
+    std::string text;
+    for (char ch : utf8) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x20 && byte != 0x7F) {
+            text += ch;
+        } else if (ch == '\n' || ch == '\r' || ch == '\t') {
+            text += ch == '\n' ? "\\n" : ch == '\r' ? "\\r" : "\\t";
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            text += escape;
+        }
+    }
+    return text;
+}

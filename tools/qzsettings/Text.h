@@ -18,3 +18,7 @@ std::string ToUtf8(const CString& gbk);
 
 // The number of terminal columns `utf8` takes: wide (East Asian) characters take two.
 int DisplayWidth(std::string_view utf8);
+
+// `utf8` with its control characters written as escapes (\n, \r, \t, else \xNN), so that
+// stored or typed text cannot move the cursor or break a line on the terminal.
+std::string Escaped(std::string_view utf8);

@@ -1,5 +1,6 @@
 #include "PostgresBackend.h"
 #include "SqliteBackend.h"
+#include "qzdb/Address.h"
 #include "qzdb/Backend.h"
 
 namespace {
@@ -13,8 +14,11 @@ bool startsWith(const std::string& text, const char* prefix)
 
 IQZDBBackend* QZOpenBackend(const std::string& address, std::string& error)
 {
-    if (startsWith(address, "postgresql://") || startsWith(address, "postgres://"))
-        return OpenPostgresBackend(address, error);
+    if (startsWith(address, "postgresql://") || startsWith(address, "postgres://")) {
+        IQZDBBackend* backend = OpenPostgresBackend(address, error);
+        if (!backend) error = WithoutPassword(error, address);
+        return backend;
+    }
     std::string path = startsWith(address, "sqlite:") ? address.substr(7) : address;
     if (path.empty()) {
         error = "the database address names no SQLite file";

@@ -3,11 +3,16 @@
 #include <libpq-fe.h>
 
 #include <cstdlib>
+#include <cstring>
+
+#include "LockTimeout.h"
 
 namespace {
 
 // Seconds to wait for the server when the address does not say.
 const char* const kConnectTimeout = "10";
+// The SQLSTATE of a statement that gave up waiting for a lock.
+const char* const kLockNotAvailable = "55P03";
 
 std::string trimmed(const char* message)
 {
@@ -83,6 +88,7 @@ bool PostgresSession::Open(const std::string& address, std::string& error)
 {
     // The address is expanded in place of "dbname"; its own connect_timeout, if any, wins
     // over the one given before it.
+    if (!LockTimeoutSeconds(m_lockSeconds, error)) return false;
     const char* keys[] = {"connect_timeout", "dbname", nullptr};
     const char* values[] = {kConnectTimeout, address.c_str(), nullptr};
     m_conn.reset(PQconnectdbParams(keys, values, 1));
@@ -104,7 +110,8 @@ bool PostgresSession::Setup(std::string& error)
         error = LastError();
         return false;
     }
-    return Run("SET standard_conforming_strings = on", error);
+    return Run("SET standard_conforming_strings = on", error) &&
+           Run("SET lock_timeout = '" + std::to_string(m_lockSeconds) + "s'", error);
 }
 
 bool PostgresSession::EnsureOpen(std::string& error)
@@ -134,9 +141,18 @@ bool PostgresSession::Run(const std::string& statement, PostgresResult& result, 
     } else if (status == PGRES_EMPTY_QUERY) {
         error = "empty statement";
     } else {
-        error = raw ? trimmed(PQresultErrorMessage(raw)) : LastError();
+        error = raw ? Failure(raw) : LastError();
     }
     return false;
+}
+
+// The server's message for a failed statement; one that ran out of the lock limit says so.
+std::string PostgresSession::Failure(pg_result* result) const
+{
+    std::string message = trimmed(PQresultErrorMessage(result));
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    if (state && std::strcmp(state, kLockNotAvailable) == 0) message += " (" + LockTimeoutReason() + ")";
+    return message;
 }
 
 bool PostgresSession::Run(const std::string& statement, std::string& error)

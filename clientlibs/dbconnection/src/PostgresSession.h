@@ -34,11 +34,13 @@ private:
 
 // Owns a connection to a server. The session always talks UTF-8, with standard-conforming
 // strings (a backslash in a quoted literal is an ordinary character, an apostrophe is
-// doubled) and a connect timeout unless the address sets its own.
+// doubled), a connect timeout unless the address sets its own, and a limit on waiting for
+// locks (LockTimeout.h).
 class PostgresSession {
 public:
     // Connects to `address` (a "postgresql://" or "postgres://" URI). False with the
-    // server's or libpq's message in `error` when the connection or its set-up fails.
+    // server's or libpq's message in `error` when the connection or its set-up fails, or
+    // QZ_LOCK_TIMEOUT is not valid.
     bool Open(const std::string& address, std::string& error);
 
     // Connects again with the same address when the link has broken since the last call, so
@@ -59,9 +61,11 @@ public:
 
 private:
     bool Setup(std::string& error);
+    std::string Failure(pg_result* result) const;
 
     struct Finish {
         void operator()(pg_conn* conn) const;
     };
     std::unique_ptr<pg_conn, Finish> m_conn;
+    int m_lockSeconds = 0;  // how long a statement waits for a lock (QZ_LOCK_TIMEOUT)
 };

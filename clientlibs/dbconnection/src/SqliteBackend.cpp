@@ -4,20 +4,20 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
 
 #include "RowQuery.h"
+#include "SqliteFailure.h"
 #include "SqliteHandles.h"
 #include "SqliteSchema.h"
 #include "qzdb/RefCounted.h"
 
 namespace {
 
-// How long a statement waits for another process's lock, and how often a statement that
-// still found the database busy is run again from the start.
-constexpr int kBusyTimeoutMs = 10000;
+// How often a statement that found the database busy at once is run again from the start.
 constexpr int kBusyRetries = 3;
 // File bodies move in pieces of this size, so memory does not grow with the file.
 constexpr std::size_t kChunkSize = 1 << 20;
@@ -54,18 +54,21 @@ public:
     // Starts it with `begin` ("BEGIN" or "BEGIN IMMEDIATE"), waiting out a busy database.
     bool Begin(const char* begin, std::string& error)
     {
-        int rc = SQLITE_BUSY;
-        for (int attempt = 0; attempt <= kBusyRetries && rc == SQLITE_BUSY; ++attempt)
+        auto started = std::chrono::steady_clock::now();
+        int rc = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr);
+        for (int attempt = 0; attempt < kBusyRetries && BusyCameAtOnce(rc, started); ++attempt) {
+            started = std::chrono::steady_clock::now();
             rc = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr);
+        }
         m_open = rc == SQLITE_OK;
-        if (!m_open) error = sqlite3_errmsg(m_db);
+        if (!m_open) error = SqliteFailure(m_db);
         return m_open;
     }
 
     bool Commit(std::string& error)
     {
         if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            error = sqlite3_errmsg(m_db);
+            error = SqliteFailure(m_db);
             return false;
         }
         m_open = false;
@@ -80,6 +83,8 @@ private:
 class SqliteBackend final : public RefCounted<IQZDBBackend> {
 public:
     explicit SqliteBackend(SqliteDatabase db) : m_db(std::move(db)) {}
+
+    sqlite3* handle() const { return m_db.get(); }
 
     bool Execute(const std::string& statement, std::string& error) override
     {
@@ -116,11 +121,13 @@ public:
 
     // Sets the connection up and creates the table when missing. False with the reason.
     bool prepareSchema(std::string& error);
+    // Sets a connection that may only read up; the table must be there. False with the reason.
+    bool prepareReadOnly(std::string& error);
 
 private:
     bool fail(std::string& error) const
     {
-        error = sqlite3_errmsg(m_db.get());
+        error = SqliteFailure(m_db.get());
         return false;
     }
 
@@ -186,11 +193,13 @@ bool SqliteBackend::run(const std::string& sql, std::initializer_list<sqlite3_in
     int index = 0;
     for (sqlite3_int64 param : params) sqlite3_bind_int64(statement.get(), ++index, param);
     Values rows;
+    auto started = std::chrono::steady_clock::now();
     int rc = stepAll(statement.get(), values ? &rows : nullptr);
-    // A statement outside a transaction that still met a busy database did nothing; run it
+    // A statement outside a transaction that met a busy database at once did nothing; run it
     // again from the start.
-    for (int attempt = 0; rc == SQLITE_BUSY && attempt < kBusyRetries && sqlite3_get_autocommit(m_db.get());
+    for (int attempt = 0; BusyCameAtOnce(rc, started) && attempt < kBusyRetries && sqlite3_get_autocommit(m_db.get());
          ++attempt) {
+        started = std::chrono::steady_clock::now();
         sqlite3_reset(statement.get());
         rows.clear();
         rc = stepAll(statement.get(), values ? &rows : nullptr);
@@ -202,13 +211,19 @@ bool SqliteBackend::run(const std::string& sql, std::initializer_list<sqlite3_in
 
 bool SqliteBackend::prepareSchema(std::string& error)
 {
-    sqlite3_busy_timeout(m_db.get(), kBusyTimeoutMs);
     // WAL lets readers and one writer of several processes work at once. Where the file
     // system cannot give it, the database keeps its rollback journal and still works.
     Values mode;
     if (!run("PRAGMA journal_mode=WAL", {}, &mode, error)) return false;
     // LIKE compares case as PostgreSQL's does, so both backends answer alike.
     return run("PRAGMA case_sensitive_like=ON", {}, nullptr, error) && PrepareSqliteSchema(m_db.get(), error);
+}
+
+bool SqliteBackend::prepareReadOnly(std::string& error)
+{
+    Values none;
+    return run("PRAGMA case_sensitive_like=ON", {}, nullptr, error) &&
+           run("SELECT 1 FROM UserSettings LIMIT 0", {}, &none, error);
 }
 
 bool SqliteBackend::locateRow(const RowQuery& row, sqlite3_int64& rowid, std::string& error)
@@ -385,20 +400,12 @@ bool SqliteBackend::ReadBlob(const std::string& rowQuery, const std::string& col
 
 }  // namespace
 
-IQZDBBackend* OpenSqliteBackend(const std::string& path, std::string& error)
+IQZDBBackend* PrepareSqliteBackend(SqliteDatabase db, bool writable, std::string& error, int& code)
 {
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    SqliteDatabase db(raw);
-    if (rc != SQLITE_OK) {
-        error = "cannot open the SQLite database " + path + ": " + (db ? sqlite3_errmsg(db.get()) : "out of memory");
-        return nullptr;
-    }
     auto* backend = new SqliteBackend(std::move(db));
-    if (!backend->prepareSchema(error)) {
-        error = "cannot prepare the SQLite database " + path + ": " + error;
-        backend->Release();
-        return nullptr;
-    }
-    return backend;
+    sqlite3* raw = backend->handle();
+    if (writable ? backend->prepareSchema(error) : backend->prepareReadOnly(error)) return backend;
+    code = sqlite3_errcode(raw);
+    backend->Release();
+    return nullptr;
 }

@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <random>
+#include <utility>
+
+#include "SignalCleanup.h"
+#include "TargetKind.h"
+#include "Temporaries.h"
 
 namespace {
 
@@ -29,13 +33,6 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string randomSuffix(std::mt19937_64& generator)
-{
-    char text[17];
-    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(generator()));
-    return text;
-}
-
 // The rename is on the disk only once the folder is: best effort, since some file systems
 // refuse to flush a folder.
 void syncFolder(const std::string& folder)
@@ -50,31 +47,29 @@ ReplacementFile::~ReplacementFile()
 {
     m_fd.reset();
     if (!m_temp.empty()) unlink(m_temp.c_str());
+    UnwatchTemporary(m_ticket);
 }
 
 bool ReplacementFile::Create(const std::string& target, std::string& error)
 {
     m_target = target;
-    // A folder can never be replaced by a file: refuse before writing a byte beside it.
     struct stat existing;
     bool replacing = lstat(target.c_str(), &existing) == 0;
-    if (replacing && S_ISDIR(existing.st_mode)) {
-        errno = EISDIR;
-        return failWithErrno(target + " is a folder", error);
-    }
+    if (replacing && !Replaceable(target, existing, error)) return false;
     std::random_device seed;
     std::mt19937_64 generator((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
     std::string folder = folderOf(target);
+    RemoveAbandonedTemporaries(folder);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string temp = folder + ".qz-" + randomSuffix(generator) + ".tmp";
+        std::string temp = NewTemporaryName(folder, generator);
         m_fd = UniqueFd(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-        if (m_fd.valid()) {
-            m_temp = temp;
-            // A file that is replaced keeps who may read it: settings kept private stay so.
-            if (replacing && S_ISREG(existing.st_mode)) fchmod(m_fd.get(), existing.st_mode & 07777);
-            return true;
-        }
-        if (errno != EEXIST) break;
+        if (!m_fd.valid() && errno != EEXIST) break;
+        if (!m_fd.valid() || !ClaimTemporary(m_fd.get(), temp)) continue;
+        m_temp = temp;
+        m_ticket = WatchTemporary(temp);
+        // A file that is replaced keeps who may read it: settings kept private stay so.
+        if (replacing && S_ISREG(existing.st_mode)) fchmod(m_fd.get(), existing.st_mode & 07777);
+        return true;
     }
     return failWithErrno("cannot create a temporary file in the folder of " + target, error);
 }
@@ -98,6 +93,7 @@ bool ReplacementFile::Commit(std::string& error)
     if (!m_fd.reset()) return failWithErrno("cannot close the temporary file " + m_temp, error);
     if (rename(m_temp.c_str(), m_target.c_str()) != 0) return failWithErrno("cannot replace " + m_target, error);
     m_temp.clear();
+    UnwatchTemporary(std::exchange(m_ticket, -1));
     syncFolder(folderOf(m_target));
     return true;
 }

@@ -4,7 +4,9 @@
 // The bytes go to a new temporary file in the target's folder (so the final rename stays on
 // one file system and is atomic). Commit flushes it to the disk and renames it over the
 // target; until then the target keeps its old content, and a ReplacementFile that goes
-// without Commit removes its temporary file.
+// without Commit removes its temporary file, as does SIGTERM or SIGINT ending the process
+// (SignalCleanup.h). Creating one first removes the temporary files that killed downloads
+// left in the folder (Temporaries.h).
 #pragma once
 
 #include <cstddef>
@@ -22,7 +24,8 @@ public:
 
     // Creates the temporary file for `target` (a POSIX path) with a name of its own: with
     // the mode of the file it replaces, or 0644 less the umask for a new file. False with
-    // the reason (and errno set) when it cannot, or when `target` is a folder (EISDIR).
+    // the reason (and errno set) when it cannot, or when `target` is an entry that is never
+    // replaced (TargetKind.h): a folder (EISDIR), a device, pipe or socket (EINVAL).
     bool Create(const std::string& target, std::string& error);
     // Appends `size` bytes. False with the reason (and errno set) on a write error.
     bool Write(const char* data, std::size_t size, std::string& error);
@@ -37,4 +40,5 @@ private:
     std::string m_temp;  // empty once committed or never created
     UniqueFd m_fd;
     std::uint64_t m_written = 0;
+    int m_ticket = -1;  // the temporary file's watch for SIGTERM and SIGINT, or -1
 };

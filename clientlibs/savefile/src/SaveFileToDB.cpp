@@ -14,6 +14,7 @@
 #include "QZUserManage.h"
 #include "ReplacementFile.h"
 #include "Spool.h"
+#include "TransferFailure.h"
 #include "UniqueFd.h"
 #include "fw/FileApi.h"
 #include "fw/Gbk.h"
@@ -177,6 +178,7 @@ long readPiece(int fd, char* buffer, std::size_t capacity, std::uint64_t& done, 
 // A GBK text "<what>: <reason>" for PopFileFromDB's result; the reason is UTF-8.
 CString failureText(const char* what, const std::string& reason)
 {
+    RecordTransferFailure(std::string(what) + ": " + reason);
     CString text;
     if (!Utf8ToGbk(std::string(what) + ": " + reason, text)) text = what;
     return text;
@@ -255,15 +257,22 @@ int CQZSaveFileToDB::PushFileToDB(CString rowQuery, CString localFile, CString c
     QZTrace("PushFileToDB", rowQuery);
     Request request;
     std::string error;
-    if (!prepareRequest(rowQuery, localFile, column, dbName, request, error, m_nLastError)) return 0;
+    if (!prepareRequest(rowQuery, localFile, column, dbName, request, error, m_nLastError)) {
+        RecordTransferFailure("cannot start the upload: " + error);
+        return 0;
+    }
     UniqueFd fd;
     std::uint64_t size = 0;
     if (!openUpload(request.localPath, fd, size, error) || !SpoolIfUnsized(fd, size, error)) {
         m_nLastError = errno;
+        RecordTransferFailure("cannot read the local file: " + error);
         return 0;
     }
     if (size > request.backend->MaxBlobSize()) {
         m_nLastError = EFBIG;
+        RecordTransferFailure("cannot store " + request.localPath + ": its " + std::to_string(size) +
+                              " bytes exceed the database's limit of " +
+                              std::to_string(request.backend->MaxBlobSize()) + " bytes");
         return 0;
     }
     SlotHold hold(m_pTransfer, request.backend);
@@ -283,6 +292,8 @@ int CQZSaveFileToDB::PushFileToDB(CString rowQuery, CString localFile, CString c
     auto stamp = [&] { return contentStamp(hash); };
     if (!request.backend->WriteBlob(request.rowQuery, request.column, size, source, stamp, error)) {
         m_nLastError = readError ? readError : EIO;
+        RecordTransferFailure(readError ? "cannot read " + request.localPath + ": " + std::strerror(readError)
+                                        : "cannot store the file in the database: " + error);
         return 0;
     }
     m_nLastError = 0;

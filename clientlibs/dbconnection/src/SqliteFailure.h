@@ -1,0 +1,19 @@
+// The reasons SQLite gives for a failure, made plain where a user must act on them, and
+// which busy results are worth running again.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+struct sqlite3;
+
+// The message of the last failure on `db`. A result that ran out of the lock limit says that
+// it gave up waiting for a lock (LockTimeout.h); a write refused because the database cannot
+// be written says that the database is read-only.
+std::string SqliteFailure(sqlite3* db);
+
+// True when `rc` is SQLITE_BUSY that came at once, without waiting for the busy timeout (a
+// snapshot gone stale, a lock that could only be had by a deadlock): running the statement
+// again from the start may then succeed. A busy result that came after waiting has waited
+// the whole limit, and is not run again.
+bool BusyCameAtOnce(int rc, std::chrono::steady_clock::time_point started);
