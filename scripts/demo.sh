@@ -78,8 +78,36 @@ sed 's/^/  /' alpha/Settings/bob/editor.ini
 printf 'F5=save-all\n' >beta/Settings/bob/macros.txt
 step 0 "On beta, bob adds a new file; no computer holds it yet" beta upload beta/Settings/bob/macros.txt \
   'Settings\bob\macros.txt' --remark 'keyboard macros'
-step 0 "Which computers hold what" beta list
+step 0 "Which computers hold what, and the hash of each stored file" beta list
 step 1 "So alpha no longer holds all of bob's settings: its next sync fetches the new file" alpha check
+step 0 "alpha syncs" alpha sync
+
+printf 'colour=green\nfont=Mono 14\n' >alpha/Settings/bob/editor.ini
+echo
+echo "On alpha, bob makes his font larger and overwrites the stored file. The overwrite clears"
+echo "every computer's mark, so beta, which holds the older version, downloads the new one."
+step 0 "alpha overwrites the stored editor settings" alpha --yes upload alpha/Settings/bob/editor.ini 'Settings\bob\editor.ini'
+step 1 "beta's check now says no" beta check
+step 0 "beta syncs and gets the larger font" beta sync
+show "beta's editor settings" cat beta/Settings/bob/editor.ini
+sed 's/^/  /' beta/Settings/bob/editor.ini
+step 0 "beta's copies are the stored ones, by their hashes" beta status
+
+printf 'colour=red\n' >beta/Settings/bob/editor.ini
+printf 'scratch\n' >beta/Settings/bob/notes.txt
+echo
+echo "bob edits a file on beta and leaves a note there. Before a sync would replace the folder,"
+echo "status tells what differs, without downloading anything."
+step 1 "What a sync on beta would change" beta status
+
+echo
+echo "Every overwrite and every removal keeps the content it replaces as a version."
+step 0 "The versions of the editor settings" beta history 'Settings\bob\editor.ini'
+step 0 "bob wants his blue colours back: version 1 becomes the stored content again" beta \
+  restore 'Settings\bob\editor.ini' --version 1
+step 0 "alpha syncs and has the blue colours again" alpha sync
+show "alpha's editor settings" cat alpha/Settings/bob/editor.ini
+sed 's/^/  /' alpha/Settings/bob/editor.ini
 
 echo
 if [ "$surprises" -ne 0 ]; then
