@@ -1,0 +1,79 @@
+// Rectangles, colours, bitmaps and device contexts, with the Win32 names, values and layouts.
+//
+// Bitmaps and device contexts hold real pixels in memory: 32 bits a pixel, 0x00RRGGBB in
+// native byte order, top row first. A bitmap belongs to whoever created it until
+// DeleteObject; a memory device context to whoever created it until DeleteDC (or EndPaint
+// for the one BeginPaint gives). Handles of deleted objects are stale and refused.
+#pragma once
+
+#include <cstdint>
+
+#include "fw/Export.h"
+#include "fw/Win32Types.h"
+
+typedef struct HDC__* HDC;
+typedef struct HGDIOBJ__* HGDIOBJ;
+typedef HGDIOBJ HBITMAP;
+typedef HGDIOBJ HBRUSH;
+typedef HGDIOBJ HFONT;
+
+typedef struct tagRECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+} RECT, *PRECT, *LPRECT;
+typedef const RECT* LPCRECT;
+
+typedef struct tagPOINT {
+    LONG x;
+    LONG y;
+} POINT, *PPOINT, *LPPOINT;
+
+typedef struct tagSIZE {
+    LONG cx;
+    LONG cy;
+} SIZE, *PSIZE, *LPSIZE;
+
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(rgb) ((BYTE)((rgb)&0xff))
+#define GetGValue(rgb) ((BYTE)(((rgb) >> 8) & 0xff))
+#define GetBValue(rgb) ((BYTE)(((rgb) >> 16) & 0xff))
+constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
+constexpr COLORREF CLR_DEFAULT = 0xFF000000;
+
+constexpr int LF_FACESIZE = 32;
+typedef struct tagLOGFONTA {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    CHAR lfFaceName[LF_FACESIZE];
+} LOGFONTA, *PLOGFONTA, *LPLOGFONTA;
+typedef LOGFONTA LOGFONT;
+typedef LPLOGFONTA LPLOGFONT;
+constexpr LONG FW_NORMAL = 400;
+constexpr LONG FW_BOLD = 700;
+constexpr BYTE GB2312_CHARSET = 134;
+
+// Rectangle helpers of the platform. Rectangles include their left and top edges and
+// exclude their right and bottom ones; one with no area is empty.
+QZFW_API BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
+QZFW_API BOOL SetRectEmpty(LPRECT rect);
+QZFW_API BOOL IsRectEmpty(const RECT* rect);
+QZFW_API BOOL PtInRect(const RECT* rect, POINT point);
+QZFW_API BOOL EqualRect(const RECT* a, const RECT* b);
+QZFW_API BOOL OffsetRect(LPRECT rect, int dx, int dy);
+QZFW_API BOOL InflateRect(LPRECT rect, int dx, int dy);
+// Both answer nonzero when the result is not empty; an empty result is all zeros.
+QZFW_API BOOL IntersectRect(LPRECT result, const RECT* a, const RECT* b);
+QZFW_API BOOL UnionRect(LPRECT result, const RECT* a, const RECT* b);
