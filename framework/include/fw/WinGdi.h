@@ -77,3 +77,25 @@ QZFW_API BOOL InflateRect(LPRECT rect, int dx, int dy);
 // Both answer nonzero when the result is not empty; an empty result is all zeros.
 QZFW_API BOOL IntersectRect(LPRECT result, const RECT* a, const RECT* b);
 QZFW_API BOOL UnionRect(LPRECT result, const RECT* a, const RECT* b);
+// A bitmap of `width` x `height` pixels. Only 32 bits a pixel and one plane are made;
+// `bits`, when given, holds the pixels row by row, top row first. Null on a bad size.
+QZFW_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+// Frees a bitmap, brush or font. 0 for a stale handle or one selected into a device context.
+QZFW_API BOOL DeleteObject(HGDIOBJ object);
+// A brush of one colour, owned by the caller until DeleteObject.
+QZFW_API HBRUSH CreateSolidBrush(COLORREF colour);
+// A font, owned by the caller until DeleteObject; null for a null description.
+QZFW_API HFONT CreateFontIndirectA(const LOGFONTA* font);
+
+typedef struct tagBITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    void* bmBits;
+} BITMAP, *PBITMAP, *LPBITMAP;
+// Describes a bitmap (`bmBits` points at its pixels, which stay the bitmap's) or a font
+// (a LOGFONTA). Answers the bytes written, 0 for a stale handle or a buffer too small.
+QZFW_API int GetObjectA(HGDIOBJ object, int size, void* buffer);
