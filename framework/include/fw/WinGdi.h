@@ -1,9 +1,8 @@
 // Rectangles, colours, bitmaps and device contexts, with the Win32 names, values and layouts.
 //
-// Bitmaps and device contexts hold real pixels in memory: 32 bits a pixel, 0x00RRGGBB in
-// native byte order, top row first. A bitmap belongs to whoever created it until
-// DeleteObject; a memory device context to whoever created it until DeleteDC (or EndPaint
-// for the one BeginPaint gives). Handles of deleted objects are stale and refused.
+// Bitmaps hold real pixels in memory: 32 bits a pixel, 0x00RRGGBB in native byte order, top
+// row first. A bitmap, brush or font belongs to whoever created it until DeleteObject;
+// handles of deleted objects are stale and refused. One object is used by one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -80,7 +79,7 @@ QZFW_API BOOL UnionRect(LPRECT result, const RECT* a, const RECT* b);
 // A bitmap of `width` x `height` pixels. Only 32 bits a pixel and one plane are made;
 // `bits`, when given, holds the pixels row by row, top row first. Null on a bad size.
 QZFW_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-// Frees a bitmap, brush or font. 0 for a stale handle or one selected into a device context.
+// Frees a bitmap, brush or font. 0 for a stale handle.
 QZFW_API BOOL DeleteObject(HGDIOBJ object);
 // A brush of one colour, owned by the caller until DeleteObject.
 QZFW_API HBRUSH CreateSolidBrush(COLORREF colour);

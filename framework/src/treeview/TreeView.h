@@ -73,6 +73,11 @@ LRESULT itemRect(TreeView& tree, BOOL textOnly, RECT* rect);
 LRESULT hitTest(TreeView& tree, TVHITTESTINFO* info);
 LRESULT setItemHeight(TreeView& tree, int height);
 LRESULT setIndent(TreeView& tree, int indent);
+LRESULT editLabel(TreeView& tree, HTREEITEM handle);
+// A new image list (the caller's) holding one picture of the item: its image and its text.
+LRESULT createDragImage(TreeView& tree, HTREEITEM handle);
+// Ends the label edit in progress, if any, with TVN_ENDLABELEDITA; FALSE when there is none.
+LRESULT endLabelEdit(TreeView& tree, bool cancel);
 
 // Stores the fields of `fields` that its mask names into `item` (all but the handle).
 void applyFields(TreeItem& item, const TVITEMA& fields);

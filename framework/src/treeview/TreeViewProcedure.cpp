@@ -79,6 +79,14 @@ LRESULT treeMessage(TreeView& tree, UINT message, WPARAM wParam, LPARAM lParam, 
             return itemRect(tree, static_cast<BOOL>(wParam), reinterpret_cast<RECT*>(lParam));
         case TVM_HITTEST:
             return hitTest(tree, reinterpret_cast<TVHITTESTINFO*>(lParam));
+        case TVM_CREATEDRAGIMAGE:
+            return createDragImage(tree, itemParam(lParam));
+        case TVM_EDITLABELA:
+            return editLabel(tree, itemParam(lParam));
+        case TVM_GETEDITCONTROL:
+            return reinterpret_cast<LRESULT>(tree.edit);
+        case TVM_ENDEDITLABELNOW:
+            return endLabelEdit(tree, wParam != 0);
         case TVM_GETITEMHEIGHT:
             return tree.itemHeight;
         case TVM_SETITEMHEIGHT:
@@ -113,6 +121,7 @@ LRESULT windowMessage(TreeView& tree, UINT message, WPARAM wParam, LPARAM, bool&
 {
     switch (message) {
         case WM_DESTROY:
+            endLabelEdit(tree, true);
             deleteItem(tree, TVI_ROOT);
             return 0;
         case WM_SIZE:

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "controls/EditControl.h"
+
 namespace fw {
 
 namespace {
@@ -21,6 +23,22 @@ struct ClassRegistry {
     std::mutex lock;
     std::map<std::string, std::shared_ptr<WindowClass>> classes;
     ATOM nextAtom = 0xC000;  // the range the platform gives registered classes
+
+    // The system's classes are there from the start, as on the platform.
+    ClassRegistry() { add(editClass()); }
+
+    // Adds a class under its name; false when the name is taken. The caller holds the lock.
+    bool add(const WNDCLASSA& description)
+    {
+        auto entry = std::make_shared<WindowClass>();
+        entry->name = description.lpszClassName;
+        entry->description = description;
+        entry->description.lpszClassName = entry->name.c_str();
+        entry->description.lpszMenuName = nullptr;
+        auto [slot, added] = classes.try_emplace(lowerAscii(entry->name), entry);
+        if (added) entry->atom = nextAtom++;
+        return added;
+    }
 };
 
 ClassRegistry& registry()
@@ -62,17 +80,9 @@ ATOM RegisterClassA(const WNDCLASSA* wndClass)
         wndClass->lpfnWndProc == nullptr || wndClass->cbWndExtra < 0 || wndClass->cbClsExtra < 0) {
         return 0;
     }
-    auto entry = std::make_shared<WindowClass>();
-    entry->name = wndClass->lpszClassName;
-    entry->description = *wndClass;
-    entry->description.lpszClassName = entry->name.c_str();
-    entry->description.lpszMenuName = nullptr;
     fw::ClassRegistry& r = fw::registry();
     std::lock_guard<std::mutex> guard(r.lock);
-    auto [slot, added] = r.classes.try_emplace(fw::lowerAscii(entry->name), entry);
-    if (!added) return 0;
-    entry->atom = r.nextAtom++;
-    return entry->atom;
+    return r.add(*wndClass) ? static_cast<ATOM>(r.nextAtom - 1) : 0;
 }
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE)
