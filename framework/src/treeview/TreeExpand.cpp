@@ -18,7 +18,6 @@ LRESULT sendExpansion(TreeView& tree, UINT code, UINT action, TreeItem& item)
 void relayout(TreeView& tree)
 {
     markRowsStale(tree);
-    settleScroll(tree);
     repaint(tree);
 }
 

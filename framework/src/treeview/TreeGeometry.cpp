@@ -86,7 +86,7 @@ LRESULT setItemHeight(TreeView& tree, int height)
     // Without TVS_NONEVENHEIGHT heights are kept even.
     if ((tree.style() & TVS_NONEVENHEIGHT) == 0 && height > 1) height &= ~1;
     tree.itemHeight = height;
-    settleScroll(tree);
+    markRowsStale(tree);
     repaint(tree);
     return previous;
 }

@@ -92,7 +92,6 @@ LRESULT deleteItem(TreeView& tree, HTREEITEM handle)
     bool wasVisible = all || isVisible(*top);
     tree.model.erase(*top);
     markRowsStale(tree);
-    settleScroll(tree);
     if (wasVisible) repaint(tree);
     return TRUE;
 }

@@ -62,7 +62,6 @@ LRESULT setItem(TreeView& tree, const TVITEMA* fields)
     applyFields(*item, *fields);
     if (item->expanded() != wasExpanded) {
         markRowsStale(tree);
-        settleScroll(tree);
     }
     repaint(tree);
     return TRUE;

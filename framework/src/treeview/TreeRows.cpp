@@ -11,6 +11,19 @@ void markRowsStale(TreeView& tree)
     tree.rowsStale = true;
 }
 
+namespace {
+
+// Keeps the top row on a shown item after the rows changed: a hidden top moves up to the
+// ancestor that hides it.
+void settleTop(TreeView& tree)
+{
+    TreeItem* top = tree.firstVisible;
+    while (top != nullptr && top->row < 0) top = top->parent;
+    scrollTo(tree, top != nullptr && top->isRoot() ? nullptr : top);
+}
+
+}  // namespace
+
 const std::vector<TreeItem*>& visibleRows(TreeView& tree)
 {
     if (!tree.rowsStale) return tree.rows;
@@ -21,6 +34,7 @@ const std::vector<TreeItem*>& visibleRows(TreeView& tree)
         tree.rows.push_back(item);
     }
     tree.rowsStale = false;
+    settleTop(tree);
     return tree.rows;
 }
 
@@ -51,14 +65,6 @@ void scrollTo(TreeView& tree, TreeItem* top)
     TreeItem* settled = rows[static_cast<std::size_t>(std::min(wanted, lastTop))];
     if (settled != tree.firstVisible) repaint(tree);
     tree.firstVisible = settled;
-}
-
-void settleScroll(TreeView& tree)
-{
-    visibleRows(tree);
-    TreeItem* top = tree.firstVisible;
-    while (top != nullptr && top->row < 0) top = top->parent;
-    scrollTo(tree, top != nullptr && top->isRoot() ? nullptr : top);
 }
 
 void scrollIntoView(TreeView& tree, TreeItem& item)

@@ -23,7 +23,6 @@ LRESULT sortAndRelayout(TreeView& tree, HTREEITEM parentHandle, const Less& less
     if (parent == nullptr) return FALSE;
     sortUnder(tree, *parent, less, recurse);
     markRowsStale(tree);
-    settleScroll(tree);
     repaint(tree);
     return TRUE;
 }

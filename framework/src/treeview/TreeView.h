@@ -43,7 +43,9 @@ LRESULT notifyParent(TreeView& tree, UINT code, NMHDR& header);
 // TVITEMA as notifications carry an item: handle, state and lParam.
 TVITEMA notifiedItem(const TreeItem* item);
 
-// Rows and geometry (TreeRows.cpp).
+// Rows and geometry (TreeRows.cpp). Changes only mark the rows stale; the next question
+// that needs them lays them out again and settles the top row, so a run of changes costs
+// one layout.
 void markRowsStale(TreeView& tree);
 const std::vector<TreeItem*>& visibleRows(TreeView& tree);
 bool isVisible(const TreeItem& item);
@@ -51,8 +53,6 @@ int fullyVisibleCount(TreeView& tree);
 // Puts `top` (or the nearest it can) at the top of the window, keeping no empty rows below
 // the last item that could be filled.
 void scrollTo(TreeView& tree, TreeItem* top);
-// Keeps the top row valid after the rows changed.
-void settleScroll(TreeView& tree);
 // Scrolls the least that brings a visible item fully into the window.
 void scrollIntoView(TreeView& tree, TreeItem& item);
 void repaint(TreeView& tree);

@@ -125,7 +125,7 @@ LRESULT windowMessage(TreeView& tree, UINT message, WPARAM wParam, LPARAM, bool&
             deleteItem(tree, TVI_ROOT);
             return 0;
         case WM_SIZE:
-            settleScroll(tree);
+            markRowsStale(tree);
             return 0;
         case WM_SETFONT:
             tree.font = reinterpret_cast<HFONT>(wParam);
