@@ -119,6 +119,9 @@ LRESULT CALLBACK TreeViewTest::parentProcedure(HWND window, UINT message, WPARAM
         EXPECT_EQ(header.idFrom, static_cast<UINT_PTR>(kTreeId));
         EXPECT_EQ(wParam, static_cast<WPARAM>(kTreeId));
         self->record(header);
+        if (header.code == NM_CUSTOMDRAW && self->customDraw) {
+            return self->customDraw(*reinterpret_cast<NMTVCUSTOMDRAW*>(lParam));
+        }
         auto answer = self->m_answers.find(header.code);
         if (answer != self->m_answers.end()) return answer->second;
     }

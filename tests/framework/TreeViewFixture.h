@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ protected:
     void forget() { m_notifications.clear(); }
     // From now on the parent answers `result` to notification `code`.
     void answer(UINT code, LRESULT result) { m_answers[code] = result; }
+    // From now on the parent answers NM_CUSTOMDRAW through `handler`.
+    std::function<LRESULT(NMTVCUSTOMDRAW&)> customDraw;
 
     TestWindows windows;
     HWND parent = nullptr;

@@ -1,8 +1,8 @@
 // Rectangles, colours, bitmaps and device contexts, with the Win32 names, values and layouts.
 //
-// Bitmaps hold real pixels in memory: 32 bits a pixel, 0x00RRGGBB in native byte order, top
-// row first. A bitmap, brush or font belongs to whoever created it until DeleteObject;
-// handles of deleted objects are stale and refused. One object is used by one thread at a time.
+// Bitmaps hold real pixels in memory: 32 bits a pixel, 0xXXRRGGBB in native byte order (the
+// top byte unused: drawing may set it), top row first. A bitmap, brush or font belongs to whoever created it until
+// DeleteObject; handles of deleted objects are stale and refused. One object is used by one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -98,3 +98,28 @@ typedef struct tagBITMAP {
 // Describes a bitmap (`bmBits` points at its pixels, which stay the bitmap's) or a font
 // (a LOGFONTA). Answers the bytes written, 0 for a stale handle or a buffer too small.
 QZFW_API int GetObjectA(HGDIOBJ object, int size, void* buffer);
+
+// Device contexts: memory ones only. CreateCompatibleDC gives a context with no bitmap;
+// drawing goes to the bitmap selected into it (and does nothing without one). Text is GBK,
+// drawn with the selected font (the default: "WenQuanYi Zen Hei", 12 pixels) in the text
+// colour, on the background colour when the background mode is OPAQUE. The context is the
+// caller's until DeleteDC; the objects selected into it stay their owners'.
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+QZFW_API HDC CreateCompatibleDC(HDC model);
+QZFW_API BOOL DeleteDC(HDC dc);
+// Selects a bitmap, font or brush; answers the one of its kind selected before (null for
+// none), or null for a stale context or object.
+QZFW_API HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+QZFW_API HGDIOBJ GetCurrentObject(HDC dc, UINT kind);
+constexpr UINT OBJ_BRUSH = 2;
+constexpr UINT OBJ_FONT = 6;
+constexpr UINT OBJ_BITMAP = 7;
+QZFW_API COLORREF SetTextColor(HDC dc, COLORREF colour);
+QZFW_API COLORREF SetBkColor(HDC dc, COLORREF colour);
+QZFW_API int SetBkMode(HDC dc, int mode);
+QZFW_API int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+QZFW_API BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
+QZFW_API BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size);
+// One pixel; CLR_INVALID (0xFFFFFFFF) outside the bitmap or without one.
+QZFW_API COLORREF GetPixel(HDC dc, int x, int y);

@@ -264,6 +264,29 @@ QZFW_API BOOL QzUpdateNeedsErase(HWND window);
 // Sends WM_PAINT at once when the update region is not empty; 0 for a stale handle.
 QZFW_API BOOL UpdateWindow(HWND window);
 
+// Painting. BeginPaint gives a memory device context of the client area's size, sends
+// WM_ERASEBKGND first when the background is to be erased, fills `paint` with the update
+// rectangle and validates the update region; EndPaint releases the context. Nothing is
+// shown anywhere: to see a window, render it (fw/WindowPicture.h).
+typedef struct tagPAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+} PAINTSTRUCT, *LPPAINTSTRUCT;
+QZFW_API HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
+QZFW_API BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+
+// Flags of WM_PRINT and WM_PRINTCLIENT.
+constexpr LPARAM PRF_CHECKVISIBLE = 0x0001;
+constexpr LPARAM PRF_NONCLIENT = 0x0002;
+constexpr LPARAM PRF_CLIENT = 0x0004;
+constexpr LPARAM PRF_ERASEBKGND = 0x0008;
+constexpr LPARAM PRF_CHILDREN = 0x0010;
+constexpr LPARAM PRF_OWNED = 0x0020;
+
 // Generic names, for programs written without UNICODE.
 typedef WNDCLASSA WNDCLASS;
 typedef CREATESTRUCTA CREATESTRUCT;

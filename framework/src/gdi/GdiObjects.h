@@ -13,7 +13,7 @@ namespace fw {
 struct Bitmap {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row by row, top row first
+    std::vector<std::uint32_t> pixels;  // 0xXXRRGGBB (top byte unused), row by row, top row first
 
     std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };

@@ -24,6 +24,22 @@ void copyImage(HIMAGELIST list, int index, Bitmap& to, int left, int top)
     }
 }
 
+// Writes the item's text in its font right of the image.
+void drawDragText(const TreeView& tree, const TreeItem& item, HBITMAP picture, int left)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, picture);
+    LOGFONTA description = itemFont(tree, item);
+    HFONT font = CreateFontIndirectA(&description);
+    SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, item.text.c_str(), static_cast<int>(item.text.size()), &size);
+    TextOutA(dc, left + 2, (tree.itemHeight - size.cy) / 2, item.text.c_str(), static_cast<int>(item.text.size()));
+    DeleteDC(dc);
+    DeleteObject(font);
+}
+
 }  // namespace
 
 LRESULT createDragImage(TreeView& tree, HTREEITEM handle)
@@ -37,6 +53,7 @@ LRESULT createDragImage(TreeView& tree, HTREEITEM handle)
     Bitmap& pixels = *findBitmap(picture);
     std::fill(pixels.pixels.begin(), pixels.pixels.end(), kWhite);
     if (images > 0) copyImage(tree.normalImages, item->image, pixels, 0, 0);
+    drawDragText(tree, *item, picture, images);
     HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR32, 1, 0);
     ImageList_Add(list, picture, nullptr);
     DeleteObject(picture);

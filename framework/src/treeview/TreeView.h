@@ -87,6 +87,9 @@ bool within(const TreeItem* item, const TreeItem& top);
 // false when the parent vetoed. Nothing is sent when the caret is there already.
 bool changeCaret(TreeView& tree, TreeItem* to, UINT action);
 
+// Paints the rows in view into a device context, with custom draw.
+void paintTree(TreeView& tree, HDC dc);
+
 // Expands every collapsed ancestor of `item`, with notifications; false when one refused.
 bool expandAncestors(TreeView& tree, TreeItem& item);
 

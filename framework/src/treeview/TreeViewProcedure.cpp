@@ -133,6 +133,17 @@ LRESULT windowMessage(TreeView& tree, UINT message, WPARAM wParam, LPARAM, bool&
             return 0;
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(tree.font);
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            paintTree(tree, BeginPaint(tree.window, &paint));
+            EndPaint(tree.window, &paint);
+            return 0;
+        }
+        case WM_PRINTCLIENT:
+            paintTree(tree, reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the painting fills the background itself
     }
     handled = false;
     return 0;

@@ -18,9 +18,14 @@ LRESULT copyText(const std::string& text, WPARAM capacity, LPARAM buffer)
     return static_cast<LRESULT>(count);
 }
 
-LRESULT eraseBackground(Window& window)
+// Fills the client area with the class's background brush, when it has one.
+LRESULT eraseBackground(Window& window, HDC dc)
 {
-    return window.windowClass->description.hbrBackground != nullptr ? 1 : 0;
+    HBRUSH brush = window.windowClass->description.hbrBackground;
+    if (brush == nullptr) return 0;
+    RECT client{0, 0, window.width(), window.height()};
+    FillRect(dc, &client, brush);
+    return 1;
 }
 
 }  // namespace
@@ -59,11 +64,14 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
             return fw::copyText(window->text, wParam, lParam);
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(window->text.size());
-        case WM_PAINT:
-            window->update.clear();
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            BeginPaint(handle, &paint);
+            EndPaint(handle, &paint);
             return 0;
+        }
         case WM_ERASEBKGND:
-            return fw::eraseBackground(*window);
+            return fw::eraseBackground(*window, reinterpret_cast<HDC>(wParam));
         case WM_CLOSE:
             DestroyWindow(handle);
             return 0;
