@@ -49,9 +49,13 @@ Layout layoutFor(cairo_t* cairo, std::string_view gbk, const LOGFONTA& font)
 
 SIZE measureText(std::string_view gbk, const LOGFONTA& font)
 {
-    // A small scratch surface serves for measuring on every thread.
-    thread_local cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    cairo_t* cairo = cairo_create(scratch);
+    // A small scratch surface per thread serves for measuring.
+    struct SurfaceDeleter {
+        void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    };
+    thread_local std::unique_ptr<cairo_surface_t, SurfaceDeleter> scratch(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
+    cairo_t* cairo = cairo_create(scratch.get());
     int width = 0;
     int height = 0;
     pango_layout_get_pixel_size(layoutFor(cairo, gbk, font).get(), &width, &height);

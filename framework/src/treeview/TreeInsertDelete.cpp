@@ -90,8 +90,8 @@ LRESULT deleteItem(TreeView& tree, HTREEITEM handle)
     moveMarksOff(tree, *top);
     notifyDeletion(tree, *top);
     bool wasVisible = all || isVisible(*top);
+    forgetRows(tree);
     tree.model.erase(*top);
-    markRowsStale(tree);
     if (wasVisible) repaint(tree);
     return TRUE;
 }

@@ -24,11 +24,17 @@ void settleTop(TreeView& tree)
 
 }  // namespace
 
+void forgetRows(TreeView& tree)
+{
+    for (TreeItem* shown : tree.rows) shown->row = -1;
+    tree.rows.clear();
+    tree.rowsStale = true;
+}
+
 const std::vector<TreeItem*>& visibleRows(TreeView& tree)
 {
     if (!tree.rowsStale) return tree.rows;
-    for (TreeItem* shown : tree.rows) shown->row = -1;
-    tree.rows.clear();
+    forgetRows(tree);
     for (TreeItem* item = tree.model.root().firstChild; item != nullptr; item = nextShown(*item)) {
         item->row = static_cast<int>(tree.rows.size());
         tree.rows.push_back(item);

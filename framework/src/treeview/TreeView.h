@@ -47,6 +47,8 @@ TVITEMA notifiedItem(const TreeItem* item);
 // that needs them lays them out again and settles the top row, so a run of changes costs
 // one layout.
 void markRowsStale(TreeView& tree);
+// Drops the rows at once, before items they name are freed.
+void forgetRows(TreeView& tree);
 const std::vector<TreeItem*>& visibleRows(TreeView& tree);
 bool isVisible(const TreeItem& item);
 int fullyVisibleCount(TreeView& tree);
