@@ -7,6 +7,8 @@
 // the notifications it sends its parent are listed where its procedure is declared, below.
 #pragma once
 
+#include <cstddef>
+
 #include "fw/Export.h"
 #include "fw/Windows.h"
 
@@ -412,3 +414,68 @@ QZFW_API int ImageList_GetImageCount(HIMAGELIST list);
 QZFW_API BOOL ImageList_GetIconSize(HIMAGELIST list, int* width, int* height);
 // Where image `index` lies in the list's strip, which stays the list's.
 QZFW_API BOOL ImageList_GetImageInfo(HIMAGELIST list, int index, IMAGEINFO* info);
+
+// The tree-view message macros of the platform's header, each one SendMessageA.
+#define TreeView_InsertItem(hwnd, lpis) \
+    ((HTREEITEM)SendMessageA((hwnd), TVM_INSERTITEMA, 0, (LPARAM)(LPTVINSERTSTRUCTA)(lpis)))
+#define TreeView_DeleteItem(hwnd, hitem) ((BOOL)SendMessageA((hwnd), TVM_DELETEITEM, 0, (LPARAM)(HTREEITEM)(hitem)))
+#define TreeView_DeleteAllItems(hwnd) ((BOOL)SendMessageA((hwnd), TVM_DELETEITEM, 0, (LPARAM)TVI_ROOT))
+#define TreeView_Expand(hwnd, hitem, code) \
+    ((BOOL)SendMessageA((hwnd), TVM_EXPAND, (WPARAM)(code), (LPARAM)(HTREEITEM)(hitem)))
+// TVM_GETITEMRECT reads the item's handle from the rectangle's first bytes.
+inline BOOL QzTreeViewGetItemRect(HWND hwnd, HTREEITEM item, RECT* rect, BOOL textOnly)
+{
+    if (rect != nullptr) std::memcpy(rect, &item, sizeof item);
+    return static_cast<BOOL>(
+        SendMessageA(hwnd, TVM_GETITEMRECT, static_cast<WPARAM>(textOnly), reinterpret_cast<LPARAM>(rect)));
+}
+#define TreeView_GetItemRect(hwnd, hitem, prc, code) QzTreeViewGetItemRect((hwnd), (hitem), (prc), (code))
+#define TreeView_GetCount(hwnd) ((UINT)SendMessageA((hwnd), TVM_GETCOUNT, 0, 0))
+#define TreeView_GetIndent(hwnd) ((UINT)SendMessageA((hwnd), TVM_GETINDENT, 0, 0))
+#define TreeView_SetIndent(hwnd, indent) ((BOOL)SendMessageA((hwnd), TVM_SETINDENT, (WPARAM)(indent), 0))
+#define TreeView_GetImageList(hwnd, iImage) ((HIMAGELIST)SendMessageA((hwnd), TVM_GETIMAGELIST, (WPARAM)(iImage), 0))
+#define TreeView_SetImageList(hwnd, himl, iImage) \
+    ((HIMAGELIST)SendMessageA((hwnd), TVM_SETIMAGELIST, (WPARAM)(iImage), (LPARAM)(HIMAGELIST)(himl)))
+#define TreeView_GetNextItem(hwnd, hitem, code) \
+    ((HTREEITEM)SendMessageA((hwnd), TVM_GETNEXTITEM, (WPARAM)(code), (LPARAM)(HTREEITEM)(hitem)))
+#define TreeView_GetChild(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_CHILD)
+#define TreeView_GetNextSibling(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_NEXT)
+#define TreeView_GetPrevSibling(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_PREVIOUS)
+#define TreeView_GetParent(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_PARENT)
+#define TreeView_GetFirstVisible(hwnd) TreeView_GetNextItem(hwnd, NULL, TVGN_FIRSTVISIBLE)
+#define TreeView_GetNextVisible(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_NEXTVISIBLE)
+#define TreeView_GetPrevVisible(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_PREVIOUSVISIBLE)
+#define TreeView_GetSelection(hwnd) TreeView_GetNextItem(hwnd, NULL, TVGN_CARET)
+#define TreeView_GetDropHilight(hwnd) TreeView_GetNextItem(hwnd, NULL, TVGN_DROPHILITE)
+#define TreeView_GetRoot(hwnd) TreeView_GetNextItem(hwnd, NULL, TVGN_ROOT)
+#define TreeView_GetLastVisible(hwnd) TreeView_GetNextItem(hwnd, NULL, TVGN_LASTVISIBLE)
+#define TreeView_Select(hwnd, hitem, code) \
+    ((BOOL)SendMessageA((hwnd), TVM_SELECTITEM, (WPARAM)(code), (LPARAM)(HTREEITEM)(hitem)))
+#define TreeView_SelectItem(hwnd, hitem) TreeView_Select(hwnd, hitem, TVGN_CARET)
+#define TreeView_SelectDropTarget(hwnd, hitem) TreeView_Select(hwnd, hitem, TVGN_DROPHILITE)
+#define TreeView_SelectSetFirstVisible(hwnd, hitem) TreeView_Select(hwnd, hitem, TVGN_FIRSTVISIBLE)
+#define TreeView_GetItem(hwnd, pitem) ((BOOL)SendMessageA((hwnd), TVM_GETITEMA, 0, (LPARAM)(TVITEMA*)(pitem)))
+#define TreeView_SetItem(hwnd, pitem) ((BOOL)SendMessageA((hwnd), TVM_SETITEMA, 0, (LPARAM)(const TVITEMA*)(pitem)))
+#define TreeView_EditLabel(hwnd, hitem) ((HWND)SendMessageA((hwnd), TVM_EDITLABELA, 0, (LPARAM)(HTREEITEM)(hitem)))
+#define TreeView_GetEditControl(hwnd) ((HWND)SendMessageA((hwnd), TVM_GETEDITCONTROL, 0, 0))
+#define TreeView_GetVisibleCount(hwnd) ((UINT)SendMessageA((hwnd), TVM_GETVISIBLECOUNT, 0, 0))
+#define TreeView_HitTest(hwnd, lpht) ((HTREEITEM)SendMessageA((hwnd), TVM_HITTEST, 0, (LPARAM)(LPTVHITTESTINFO)(lpht)))
+#define TreeView_CreateDragImage(hwnd, hitem) \
+    ((HIMAGELIST)SendMessageA((hwnd), TVM_CREATEDRAGIMAGE, 0, (LPARAM)(HTREEITEM)(hitem)))
+#define TreeView_SortChildren(hwnd, hitem, recurse) \
+    ((BOOL)SendMessageA((hwnd), TVM_SORTCHILDREN, (WPARAM)(recurse), (LPARAM)(HTREEITEM)(hitem)))
+#define TreeView_EnsureVisible(hwnd, hitem) \
+    ((BOOL)SendMessageA((hwnd), TVM_ENSUREVISIBLE, 0, (LPARAM)(HTREEITEM)(hitem)))
+#define TreeView_SortChildrenCB(hwnd, psort, recurse) \
+    ((BOOL)SendMessageA((hwnd), TVM_SORTCHILDRENCB, (WPARAM)(recurse), (LPARAM)(LPTVSORTCB)(psort)))
+#define TreeView_EndEditLabelNow(hwnd, fCancel) ((BOOL)SendMessageA((hwnd), TVM_ENDEDITLABELNOW, (WPARAM)(fCancel), 0))
+#define TreeView_SetItemHeight(hwnd, iHeight) ((int)SendMessageA((hwnd), TVM_SETITEMHEIGHT, (WPARAM)(iHeight), 0))
+#define TreeView_GetItemHeight(hwnd) ((int)SendMessageA((hwnd), TVM_GETITEMHEIGHT, 0, 0))
+#define TreeView_SetBkColor(hwnd, clr) ((COLORREF)SendMessageA((hwnd), TVM_SETBKCOLOR, 0, (LPARAM)(clr)))
+#define TreeView_SetTextColor(hwnd, clr) ((COLORREF)SendMessageA((hwnd), TVM_SETTEXTCOLOR, 0, (LPARAM)(clr)))
+#define TreeView_GetBkColor(hwnd) ((COLORREF)SendMessageA((hwnd), TVM_GETBKCOLOR, 0, 0))
+#define TreeView_GetTextColor(hwnd) ((COLORREF)SendMessageA((hwnd), TVM_GETTEXTCOLOR, 0, 0))
+#define TreeView_SetLineColor(hwnd, clr) ((COLORREF)SendMessageA((hwnd), TVM_SETLINECOLOR, 0, (LPARAM)(clr)))
+#define TreeView_GetLineColor(hwnd) ((COLORREF)SendMessageA((hwnd), TVM_GETLINECOLOR, 0, 0))
+#define TreeView_GetItemState(hwnd, hti, mask) \
+    ((UINT)SendMessageA((hwnd), TVM_GETITEMSTATE, (WPARAM)(hti), (LPARAM)(mask)))
