@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libssl-dev nlohmann-json3-dev
+  libcairo2-dev libpango1.0-dev fonts-wqy-zenhei
   time
 )
 

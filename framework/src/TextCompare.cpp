@@ -81,9 +81,9 @@ unsigned foldCase(unsigned c)
     return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
 }
 
-}  // namespace
-
-int lstrcmpA(LPCSTR a, LPCSTR b)
+// The collation of lstrcmpA; with caseDecides false, letters that differ only in case
+// compare equal (lstrcmpiA).
+int collate(LPCSTR a, LPCSTR b, bool caseDecides)
 {
     const unsigned char* p = orEmpty(a);
     const unsigned char* q = orEmpty(b);
@@ -98,10 +98,22 @@ int lstrcmpA(LPCSTR a, LPCSTR b)
         CollationUnit u = readUnit(p);
         CollationUnit v = readUnit(q);
         if (u.weight != v.weight) return u.weight < v.weight ? -1 : 1;
-        if (caseOrder == 0) caseOrder = sign(u.upper - v.upper);
+        if (caseOrder == 0 && caseDecides) caseOrder = sign(u.upper - v.upper);
         p += u.size;
         q += v.size;
     }
+}
+
+}  // namespace
+
+int lstrcmpA(LPCSTR a, LPCSTR b)
+{
+    return collate(a, b, true);
+}
+
+int lstrcmpiA(LPCSTR a, LPCSTR b)
+{
+    return collate(a, b, false);
 }
 
 int _mbscmp(const unsigned char* a, const unsigned char* b)

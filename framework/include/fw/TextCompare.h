@@ -30,6 +30,9 @@
 // So the result is 0 only for byte-equal strings, and the order is total and transitive:
 // safe for any sort.
 QZFW_API int lstrcmpA(LPCSTR a, LPCSTR b);
+// The same order with case never deciding: 0 for strings that differ only in the case of
+// their letters ("abc" and "ABC").
+QZFW_API int lstrcmpiA(LPCSTR a, LPCSTR b);
 
 // Multibyte-aware exact comparison of GBK strings. Double-byte characters compare as units;
 // since every lead byte ranks above every single-byte character, that is the order of the

@@ -1,0 +1,91 @@
+// The visible rows of a tree view and its vertical scroll position.
+#include <algorithm>
+
+#include "TreeView.h"
+#include "TreeWalk.h"
+
+namespace fw {
+
+void markRowsStale(TreeView& tree)
+{
+    tree.rowsStale = true;
+}
+
+namespace {
+
+// Keeps the top row on a shown item after the rows changed: a hidden top moves up to the
+// ancestor that hides it.
+void settleTop(TreeView& tree)
+{
+    TreeItem* top = tree.firstVisible;
+    while (top != nullptr && top->row < 0) top = top->parent;
+    scrollTo(tree, top != nullptr && top->isRoot() ? nullptr : top);
+}
+
+}  // namespace
+
+void forgetRows(TreeView& tree)
+{
+    for (TreeItem* shown : tree.rows) shown->row = -1;
+    tree.rows.clear();
+    tree.rowsStale = true;
+}
+
+const std::vector<TreeItem*>& visibleRows(TreeView& tree)
+{
+    if (!tree.rowsStale) return tree.rows;
+    forgetRows(tree);
+    for (TreeItem* item = tree.model.root().firstChild; item != nullptr; item = nextShown(*item)) {
+        item->row = static_cast<int>(tree.rows.size());
+        tree.rows.push_back(item);
+    }
+    tree.rowsStale = false;
+    settleTop(tree);
+    return tree.rows;
+}
+
+bool isVisible(const TreeItem& item)
+{
+    for (const TreeItem* up = item.parent; up != nullptr && !up->isRoot(); up = up->parent) {
+        if (!up->expanded()) return false;
+    }
+    return !item.isRoot();
+}
+
+int fullyVisibleCount(TreeView& tree)
+{
+    RECT client{};
+    GetClientRect(tree.window, &client);
+    return std::max(0, static_cast<int>(client.bottom / tree.itemHeight));
+}
+
+void scrollTo(TreeView& tree, TreeItem* top)
+{
+    const std::vector<TreeItem*>& rows = visibleRows(tree);
+    if (rows.empty()) {
+        tree.firstVisible = nullptr;
+        return;
+    }
+    int wanted = top != nullptr && top->row >= 0 ? top->row : 0;
+    int lastTop = std::max(0, static_cast<int>(rows.size()) - std::max(1, fullyVisibleCount(tree)));
+    TreeItem* settled = rows[static_cast<std::size_t>(std::min(wanted, lastTop))];
+    if (settled != tree.firstVisible) repaint(tree);
+    tree.firstVisible = settled;
+}
+
+void scrollIntoView(TreeView& tree, TreeItem& item)
+{
+    const std::vector<TreeItem*>& rows = visibleRows(tree);
+    if (item.row < 0) return;
+    int top = tree.firstVisible != nullptr ? tree.firstVisible->row : 0;
+    int shown = std::max(1, fullyVisibleCount(tree));
+    if (item.row < top) scrollTo(tree, &item);
+    if (item.row >= top + shown) scrollTo(tree, rows[static_cast<std::size_t>(item.row - shown + 1)]);
+}
+
+void repaint(TreeView& tree)
+{
+    InvalidateRect(tree.window, nullptr, TRUE);
+}
+
+}  // namespace fw

@@ -1,0 +1,98 @@
+// The state of one tree-view control window and the handlers of its messages. The state is
+// made at WM_NCCREATE, kept in the window's extra bytes, and freed at WM_NCDESTROY.
+#pragma once
+
+#include <vector>
+
+#include "TreeModel.h"
+
+namespace fw {
+
+struct TreeView {
+    HWND window = nullptr;
+    TreeModel model;
+    TreeItem* caret = nullptr;
+    TreeItem* dropTarget = nullptr;
+    TreeItem* firstVisible = nullptr;  // the item at the top of the window, null when empty
+
+    // Visible rows: items whose ancestors are all expanded, in display order.
+    std::vector<TreeItem*> rows;
+    bool rowsStale = true;
+
+    int itemHeight = 18;
+    int indent = 19;
+    HIMAGELIST normalImages = nullptr;
+    HIMAGELIST stateImages = nullptr;
+    COLORREF backColour = static_cast<COLORREF>(-1);
+    COLORREF textColour = static_cast<COLORREF>(-1);
+    COLORREF lineColour = CLR_DEFAULT;
+    HFONT font = nullptr;
+
+    HWND edit = nullptr;  // the label editor, while one is open
+    TreeItem* editing = nullptr;
+
+    DWORD style() const { return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)); }
+};
+
+// The control of a window of the tree-view class, or null.
+TreeView* treeViewOf(HWND window);
+
+// Sends a notification to the control's parent and answers the parent's answer. `header`
+// starts the notification's structure; its fields are filled here.
+LRESULT notifyParent(TreeView& tree, UINT code, NMHDR& header);
+// TVITEMA as notifications carry an item: handle, state and lParam.
+TVITEMA notifiedItem(const TreeItem* item);
+
+// Rows and geometry (TreeRows.cpp). Changes only mark the rows stale; the next question
+// that needs them lays them out again and settles the top row, so a run of changes costs
+// one layout.
+void markRowsStale(TreeView& tree);
+// Drops the rows at once, before items they name are freed.
+void forgetRows(TreeView& tree);
+const std::vector<TreeItem*>& visibleRows(TreeView& tree);
+bool isVisible(const TreeItem& item);
+int fullyVisibleCount(TreeView& tree);
+// Puts `top` (or the nearest it can) at the top of the window, keeping no empty rows below
+// the last item that could be filled.
+void scrollTo(TreeView& tree, TreeItem* top);
+// Scrolls the least that brings a visible item fully into the window.
+void scrollIntoView(TreeView& tree, TreeItem& item);
+void repaint(TreeView& tree);
+
+// Message handlers, each answering as the message's LRESULT.
+LRESULT insertItem(TreeView& tree, const TVINSERTSTRUCTA* insert);
+LRESULT deleteItem(TreeView& tree, HTREEITEM handle);
+LRESULT nextItem(TreeView& tree, UINT relation, HTREEITEM handle);
+LRESULT expandItem(TreeView& tree, UINT action, HTREEITEM handle);
+LRESULT selectItem(TreeView& tree, UINT relation, HTREEITEM handle);
+LRESULT ensureVisible(TreeView& tree, HTREEITEM handle);
+LRESULT getItem(TreeView& tree, TVITEMA* item);
+LRESULT setItem(TreeView& tree, const TVITEMA* item);
+LRESULT itemState(TreeView& tree, HTREEITEM handle, UINT mask);
+LRESULT sortChildren(TreeView& tree, HTREEITEM parent, bool recurse);
+LRESULT sortChildrenWith(TreeView& tree, const TVSORTCB* sort);
+LRESULT itemRect(TreeView& tree, BOOL textOnly, RECT* rect);
+LRESULT hitTest(TreeView& tree, TVHITTESTINFO* info);
+LRESULT setItemHeight(TreeView& tree, int height);
+LRESULT setIndent(TreeView& tree, int indent);
+LRESULT editLabel(TreeView& tree, HTREEITEM handle);
+// A new image list (the caller's) holding one picture of the item: its image and its text.
+LRESULT createDragImage(TreeView& tree, HTREEITEM handle);
+// Ends the label edit in progress, if any, with TVN_ENDLABELEDITA; FALSE when there is none.
+LRESULT endLabelEdit(TreeView& tree, bool cancel);
+
+// Stores the fields of `fields` that its mask names into `item` (all but the handle).
+void applyFields(TreeItem& item, const TVITEMA& fields);
+// True when `item` is `top` or lies under it.
+bool within(const TreeItem* item, const TreeItem& top);
+// Moves the caret to `to` (null: no caret) with TVN_SELCHANGINGA and TVN_SELCHANGEDA;
+// false when the parent vetoed. Nothing is sent when the caret is there already.
+bool changeCaret(TreeView& tree, TreeItem* to, UINT action);
+
+// Paints the rows in view into a device context, with custom draw.
+void paintTree(TreeView& tree, HDC dc);
+
+// Expands every collapsed ancestor of `item`, with notifications; false when one refused.
+bool expandAncestors(TreeView& tree, TreeItem& item);
+
+}  // namespace fw
