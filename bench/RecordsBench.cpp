@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "records/ProductStructItem.h"
+#include "QZUserSettings/ProductStructItem.h"
 
 namespace {
 

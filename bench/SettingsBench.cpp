@@ -23,9 +23,9 @@
 #include "QZDBConnection.h"
 #include "QZPDMFC.h"
 #include "QZUserManage.h"
+#include "QZUserSettings/QZUserSettingsManage.h"
 #include "fw/Gbk.h"
 #include "fw/MessageBox.h"
-#include "settings/QZUserSettingsManage.h"
 
 namespace fs = std::filesystem;
 

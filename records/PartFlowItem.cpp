@@ -1,4 +1,4 @@
-#include "records/PartFlowItem.h"
+#include "QZUserSettings/PartFlowItem.h"
 
 CPartFlowItem::CPartFlowItem() = default;
 

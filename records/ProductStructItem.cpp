@@ -1,4 +1,4 @@
-#include "records/ProductStructItem.h"
+#include "QZUserSettings/ProductStructItem.h"
 
 #include <cstdint>
 

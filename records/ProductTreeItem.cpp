@@ -1,4 +1,4 @@
-#include "records/ProductTreeItem.h"
+#include "QZUserSettings/ProductTreeItem.h"
 
 CProductTreeItem::CProductTreeItem() = default;
 

@@ -1,8 +1,8 @@
 // Deleting a file, or a folder with everything beneath it, from the local disk.
 #include <cstring>
 
+#include "QZUserSettings/QZUserSettingsManage.h"
 #include "fw/FileApi.h"
-#include "settings/QZUserSettingsManage.h"
 
 namespace {
 

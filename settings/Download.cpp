@@ -1,15 +1,17 @@
 // Downloads: stored rows written to the local disk.
 #include "QZSaveFile.h"
+#include "QZUserSettings/QZUserSettingsManage.h"
 #include "fw/CStringArray.h"
 #include "fw/FileApi.h"
+#include "qzcore/Names.h"
+#include "qzcore/SqlText.h"
 #include "settings/LocalPaths.h"
 #include "settings/Prologue.h"
-#include "settings/QZUserSettingsManage.h"
-#include "settings/SqlText.h"
 #include "settings/StagedFolder.h"
 #include "settings/StatementTemplates.h"
 
-using namespace qzsettings;
+using namespace qzcore;
+using namespace qzmodule;
 
 namespace {
 

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "fw/FileApi.h"
+#include "qzcore/Names.h"
+#include "qzcore/SqlText.h"
 #include "qzsave/Sha256.h"
 #include "settings/LocalPaths.h"
-#include "settings/SqlText.h"
 #include "settings/StatementTemplates.h"
 
-namespace qzsettings {
+namespace qzmodule {
+
+using namespace qzcore;
 
 bool HashOfHeldCopy(CQZDBConnect& db, const CString& id, CString& hash)
 {
@@ -29,4 +32,4 @@ bool HashOfHeldCopy(CQZDBConnect& db, const CString& id, CString& hash)
     return true;
 }
 
-}  // namespace qzsettings
+}  // namespace qzmodule

@@ -1,13 +1,15 @@
 // The load check: does this computer hold the user's stored settings?
 #include "QZPDMFC.h"
+#include "QZUserSettings/QZUserSettingsManage.h"
+#include "qzcore/Names.h"
+#include "qzcore/SqlText.h"
 #include "settings/LocalPaths.h"
 #include "settings/MachineName.h"
 #include "settings/Prologue.h"
-#include "settings/QZUserSettingsManage.h"
-#include "settings/SqlText.h"
 #include "settings/StatementTemplates.h"
 
-using namespace qzsettings;
+using namespace qzcore;
+using namespace qzmodule;
 
 namespace {
 

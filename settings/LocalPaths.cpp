@@ -8,7 +8,7 @@
 #include "fw/Gbk.h"
 #include "qzcore/FilePathName.h"
 
-namespace qzsettings {
+namespace qzmodule {
 
 namespace {
 
@@ -94,4 +94,4 @@ bool IsSingleFolderName(const CString& logName)
     return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string::npos;
 }
 
-}  // namespace qzsettings
+}  // namespace qzmodule

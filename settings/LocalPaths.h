@@ -7,7 +7,7 @@
 
 #include "fw/CString.h"
 
-namespace qzsettings {
+namespace qzmodule {
 
 // <application path>Settings\<log name>, with no separator at the end.
 CString UserSettingsFolder(const CString& logName);
@@ -40,4 +40,4 @@ bool IsStorableName(const CString& filePathName);
 // ("Settings\<log name>\..."), true with the part after that folder in `rest`.
 bool InUserFolder(const CString& filePathName, const CString& logName, CString& rest);
 
-}  // namespace qzsettings
+}  // namespace qzmodule

@@ -1,9 +1,11 @@
 #include "settings/MachineName.h"
 
 #include "QZUserManage.h"
-#include "settings/SqlText.h"
+#include "qzcore/SqlText.h"
 
-namespace qzsettings {
+namespace qzmodule {
+
+using namespace qzcore;
 
 bool GetMachineName(CString& name)
 {
@@ -16,4 +18,4 @@ bool GetMachineName(CString& name)
     return true;
 }
 
-}  // namespace qzsettings
+}  // namespace qzmodule

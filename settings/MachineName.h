@@ -3,7 +3,7 @@
 
 #include "fw/CString.h"
 
-namespace qzsettings {
+namespace qzmodule {
 
 // Asks the machine information for this computer's name. Returns false when it cannot be
 // had (GetInfo fails) or cannot stand in a list: an empty name would make the entry ";"
@@ -11,4 +11,4 @@ namespace qzsettings {
 // cannot be sent. `name` is set only on success.
 bool GetMachineName(CString& name);
 
-}  // namespace qzsettings
+}  // namespace qzmodule

@@ -1,15 +1,17 @@
 // Download marks: this computer's entry in the download lists of a user's rows.
+#include "QZUserSettings/QZUserSettingsManage.h"
 #include "fw/CStringArray.h"
-#include "settings/DownloadList.h"
+#include "qzcore/DownloadList.h"
+#include "qzcore/Names.h"
+#include "qzcore/SqlText.h"
 #include "settings/HeldCopy.h"
 #include "settings/MachineName.h"
 #include "settings/Messages.h"
 #include "settings/Prologue.h"
-#include "settings/QZUserSettingsManage.h"
-#include "settings/SqlText.h"
 #include "settings/StatementTemplates.h"
 
-using namespace qzsettings;
+using namespace qzcore;
+using namespace qzmodule;
 
 namespace {
 

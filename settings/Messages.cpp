@@ -2,7 +2,7 @@
 
 #include "fw/MessageBox.h"
 
-namespace qzsettings {
+namespace qzmodule {
 
 namespace {
 
@@ -46,4 +46,4 @@ void ShowMarkFailed(int flag)
     MessageBoxA(nullptr, flag != 0 ? kMarkSetFailed : kMarkClearFailed, kErrorCaption, kErrorStyle);
 }
 
-}  // namespace qzsettings
+}  // namespace qzmodule

@@ -4,7 +4,7 @@
 
 #include "fw/CString.h"
 
-namespace qzsettings {
+namespace qzmodule {
 
 // Asks whether the stored file `filePathName` may be overwritten. False only when the answer
 // is No.
@@ -16,4 +16,4 @@ void ShowUploadFailed(const CString& filePathName);
 // Says that setting (flag nonzero) or clearing (flag 0) the downloaded mark failed.
 void ShowMarkFailed(int flag);
 
-}  // namespace qzsettings
+}  // namespace qzmodule

@@ -2,7 +2,7 @@
 
 #include "QZUserManage.h"
 
-namespace qzsettings {
+namespace qzmodule {
 
 CQZDBConnect* RunPrologue(CString& logName)
 {
@@ -17,4 +17,4 @@ CQZDBConnect* RunPrologue(CString& logName)
     return db;
 }
 
-}  // namespace qzsettings
+}  // namespace qzmodule

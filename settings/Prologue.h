@@ -5,7 +5,7 @@
 #include "QZDBConnection.h"
 #include "fw/CString.h"
 
-namespace qzsettings {
+namespace qzmodule {
 
 // For the operations that let an empty log name stand for the logged-on user: replaces an
 // empty `logName` with that user's log name, then takes the current connection. Returns the
@@ -13,4 +13,4 @@ namespace qzsettings {
 // on, or there is no connection; `logName` is then left as it was.
 CQZDBConnect* RunPrologue(CString& logName);
 
-}  // namespace qzsettings
+}  // namespace qzmodule

@@ -1,4 +1,4 @@
-#include "settings/QZUserSettingsManage.h"
+#include "QZUserSettings/QZUserSettingsManage.h"
 
 // The manager holds nothing: every operation gets what it needs within its call.
 CQZUserSettingsManage::CQZUserSettingsManage() = default;

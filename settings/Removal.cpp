@@ -1,11 +1,13 @@
 // Removal of stored rows. Only the table changes: local files stay.
 #include "QZDBConnection.h"
+#include "QZUserSettings/QZUserSettingsManage.h"
+#include "qzcore/Names.h"
+#include "qzcore/SqlText.h"
 #include "settings/LocalPaths.h"
-#include "settings/QZUserSettingsManage.h"
-#include "settings/SqlText.h"
 #include "settings/StatementTemplates.h"
 
-using namespace qzsettings;
+using namespace qzcore;
+using namespace qzmodule;
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 namespace fs = std::filesystem;
 
-namespace qzsettings {
+namespace qzmodule {
 
 namespace {
 
@@ -80,4 +80,4 @@ bool StagedFolder::Commit()
     return true;
 }
 
-}  // namespace qzsettings
+}  // namespace qzmodule

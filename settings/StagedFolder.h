@@ -7,7 +7,7 @@
 
 #include "fw/CString.h"
 
-namespace qzsettings {
+namespace qzmodule {
 
 class StagedFolder {
 public:
@@ -38,4 +38,4 @@ private:
     bool m_created = false;
 };
 
-}  // namespace qzsettings
+}  // namespace qzmodule

@@ -1,16 +1,13 @@
 // The statements the settings manager sends, as templates. FormatStatement (SqlText.h) fills
 // each %s with a value, its apostrophes doubled; the quotes around it belong to the template.
-// Every statement goes to the database named kDatabaseName.
+// Every statement goes to the database named qzcore::kDatabaseName.
 //
 // Each text is meant to run unchanged on every backend of the connection (SQLite and
 // PostgreSQL): only plain standard SQL plus replace() and COALESCE(), which both have and
 // both compare byte for byte.
 #pragma once
 
-namespace qzsettings {
-
-// The database name that every connection and transfer call takes last.
-inline constexpr const char kDatabaseName[] = "PDM";
+namespace qzmodule {
 
 // Load check: counts the user's rows whose download list does not hold this computer's
 // entry. Values: log name, machine name. The list is prefixed with ";" so that every whole
@@ -63,7 +60,4 @@ inline constexpr const char kDeleteFileRows[] = "DELETE FROM UserSettings WHERE 
 // Values: log name.
 inline constexpr const char kDeleteUserRows[] = "DELETE FROM UserSettings WHERE UserLogName='%s'";
 
-// The column that holds a stored file's bytes.
-inline constexpr const char kContentColumn[] = "DocContent";
-
-}  // namespace qzsettings
+}  // namespace qzmodule

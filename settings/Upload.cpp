@@ -1,15 +1,17 @@
 // Upload: a local file stored under a file path name of a user.
 #include "QZPDMFC.h"
 #include "QZSaveFile.h"
+#include "QZUserSettings/QZUserSettingsManage.h"
 #include "fw/CStringArray.h"
+#include "qzcore/Names.h"
+#include "qzcore/SqlText.h"
 #include "settings/LocalPaths.h"
 #include "settings/Messages.h"
 #include "settings/Prologue.h"
-#include "settings/QZUserSettingsManage.h"
-#include "settings/SqlText.h"
 #include "settings/StatementTemplates.h"
 
-using namespace qzsettings;
+using namespace qzcore;
+using namespace qzmodule;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/QZUserSettingsManage.h"
+#include "QZUserSettings/QZUserSettingsManage.h"
 
 namespace concurrency {
 

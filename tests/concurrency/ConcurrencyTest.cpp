@@ -19,6 +19,7 @@
 #include "concurrency/Plan.h"
 #include "fw/CStringArray.h"
 #include "fw/Gbk.h"
+#include "qzcore/DownloadList.h"
 #include "qzsave/Sha256.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
@@ -47,12 +48,11 @@ std::string rowsOf(const std::string& user, const std::string& path)
     return "SELECT ID FROM UserSettings WHERE UserLogName='" + user + "' AND FilePathName='" + path + "'";
 }
 
-// The entries of a download list, in order.
+// The machine names of a download list, in order (the test's names are ASCII).
 std::vector<std::string> entries(const std::string& list)
 {
     std::vector<std::string> out;
-    for (std::size_t start = 0, end; (end = list.find(';', start)) != std::string::npos; start = end + 1)
-        out.push_back(list.substr(start, end - start));
+    for (const CString& name : qzcore::EntryNames(list.c_str())) out.push_back(name.c_str());
     return out;
 }
 

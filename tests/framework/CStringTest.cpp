@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "../../framework/src/StringSize.h"
+#include "StringSize.h"
 #include "fw/CString.h"
 #include "fw/CStringArray.h"
 

@@ -1,7 +1,7 @@
 // Small helpers for tests of the product-structure orderings.
 #pragma once
 
-#include "records/ProductStructItem.h"
+#include "QZUserSettings/ProductStructItem.h"
 
 // An item with just the given code.
 inline CProductStructItem ItemWithCode(const CString& code)

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "records/PartFlowItem.h"
-#include "records/ProductTreeItem.h"
+#include "QZUserSettings/PartFlowItem.h"
+#include "QZUserSettings/ProductTreeItem.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "settings/QZUserSettingsManage.h"
+#include "QZUserSettings/QZUserSettingsManage.h"
 #include "settings/SettingsFixture.h"
 #include "support/TempDir.h"
 

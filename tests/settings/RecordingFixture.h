@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/QZUserSettingsManage.h"
+#include "QZUserSettings/QZUserSettingsManage.h"
 #include "settings/SettingsFixture.h"
 #include "support/RecordingBackend.h"
 #include "support/TempDir.h"

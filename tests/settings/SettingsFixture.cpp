@@ -10,6 +10,7 @@
 #include "QZUserManage.h"
 #include "fw/Gbk.h"
 #include "fw/MessageBox.h"
+#include "qzcore/SqlText.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ CString Gbk(const std::string& utf8)
 
 std::string Quoted(const std::string& value)
 {
-    std::string out = "'";
-    for (char ch : value) out += ch == '\'' ? std::string("''") : std::string(1, ch);
-    return out + "'";
+    return qzcore::QuotedLiteral(value);
 }
 
 bool Exists(const std::string& path)

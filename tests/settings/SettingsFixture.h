@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "QZDBConnection.h"
+#include "QZUserSettings/QZUserSettingsManage.h"
 #include "fw/CString.h"
-#include "settings/QZUserSettingsManage.h"
 #include "support/FileContent.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"

@@ -12,15 +12,16 @@
 #include "Progress.h"
 #include "QZDBConnection.h"
 #include "QZSaveFile.h"
+#include "QZUserSettings/QZUserSettingsManage.h"
 #include "Session.h"
 #include "StartError.h"
 #include "StoredRows.h"
 #include "Text.h"
-#include "settings/QZUserSettingsManage.h"
+#include "qzcore/Names.h"
 
 namespace {
 
-const char* const kDatabase = "PDM";
+using qzcore::kDatabaseName;
 
 // One kept version of a stored file, in UTF-8.
 struct Version {
@@ -42,12 +43,12 @@ Version ReadVersion(CQZDBConnect& db, const CString& id)
 {
     Version v;
     v.id = ToUtf8(id);
-    v.version = std::atoll(db.GetSelectItemData(HistoryQuery("Version", id), kDatabase).c_str());
-    v.hash = ToUtf8(db.GetSelectItemData(HistoryQuery("ContentHash", id), kDatabase));
-    v.size = db.GetColumnSize(HistoryQuery("*", id), "Content", kDatabase);
-    v.when = ToUtf8(db.GetSelectItemData(HistoryQuery("COALESCE(StoredAt, ReplacedAt)", id), kDatabase));
-    v.computer = ToUtf8(db.GetSelectItemData(HistoryQuery("StoredBy", id), kDatabase));
-    v.remark = ToUtf8(db.GetSelectItemData(HistoryQuery("Remark", id), kDatabase));
+    v.version = std::atoll(db.GetSelectItemData(HistoryQuery("Version", id), kDatabaseName).c_str());
+    v.hash = ToUtf8(db.GetSelectItemData(HistoryQuery("ContentHash", id), kDatabaseName));
+    v.size = db.GetColumnSize(HistoryQuery("*", id), qzcore::kHistoryContentColumn, kDatabaseName);
+    v.when = ToUtf8(db.GetSelectItemData(HistoryQuery("COALESCE(StoredAt, ReplacedAt)", id), kDatabaseName));
+    v.computer = ToUtf8(db.GetSelectItemData(HistoryQuery("StoredBy", id), kDatabaseName));
+    v.remark = ToUtf8(db.GetSelectItemData(HistoryQuery("Remark", id), kDatabaseName));
     return v;
 }
 
@@ -61,7 +62,7 @@ bool ReadVersions(const CString& logName, const CString& filePathName, std::vect
     CStringArray ids;
     const CString query = "SELECT ID FROM UserSettingsHistory WHERE UserLogName=" + Quoted(logName) +
                           " AND FilePathName=" + Quoted(name) + " ORDER BY Version";
-    if (db.GetRecordInfo(query, ids, kDatabase) < 0) return false;
+    if (db.GetRecordInfo(query, ids, kDatabaseName) < 0) return false;
     for (int i = 0; i < ids.GetSize(); ++i) versions.push_back(ReadVersion(db, ids[i]));
     return true;
 }
@@ -122,7 +123,7 @@ std::string StoreAsCurrent(const CString& logName, const CString& filePathName, 
     CStringArray ids;
     db.GetRecordInfo("SELECT ID FROM UserSettings WHERE UserLogName=" + Quoted(logName) +
                          " AND FilePathName=" + Quoted(filePathName),
-                     ids, kDatabase);
+                     ids, kDatabaseName);
     const CString localFile = ToGbk("the temporary file", local);
     if (ids.IsEmpty()) {
         CQZUserSettingsManage manage;
@@ -131,8 +132,8 @@ std::string StoreAsCurrent(const CString& logName, const CString& filePathName, 
     }
     CQZSaveFileToDB transfer;
     for (int i = 0; i < ids.GetSize(); ++i) {
-        if (!transfer.PushFileToDB("SELECT * FROM UserSettings WHERE ID=" + Quoted(ids[i]), localFile, "DocContent",
-                                   kDatabase))
+        if (!transfer.PushFileToDB("SELECT * FROM UserSettings WHERE ID=" + Quoted(ids[i]), localFile,
+                                   qzcore::kContentColumn, kDatabaseName))
             return "the database refused the content: " + CQZDBConnect::LastError();
     }
     return "";
@@ -171,9 +172,9 @@ int RunRestore(const Invocation& invocation, Session& session)
         if (version.version != wanted) continue;
         TemporaryFile copy;
         CQZSaveFileToDB transfer;
-        CString failure =
-            transfer.PopFileFromDB("SELECT * FROM UserSettingsHistory WHERE ID=" + Quoted(version.id.c_str()),
-                                   ToGbk("the temporary file", copy.Path()), "Content", kDatabase);
+        CString failure = transfer.PopFileFromDB(
+            "SELECT * FROM UserSettingsHistory WHERE ID=" + Quoted(version.id.c_str()),
+            ToGbk("the temporary file", copy.Path()), qzcore::kHistoryContentColumn, kDatabaseName);
         if (!failure.IsEmpty())
             return Fail("could not read version " + std::to_string(wanted) + ": " + ToUtf8(failure));
         std::string reason = StoreAsCurrent(logName, filePathName, copy.Path(), version);

@@ -6,13 +6,13 @@
 
 #include "Invocation.h"
 #include "Progress.h"
+#include "QZUserSettings/QZUserSettingsManage.h"
 #include "Reason.h"
 #include "Session.h"
 #include "StartError.h"
 #include "StoredRows.h"
 #include "Text.h"
 #include "UploadCheck.h"
-#include "settings/QZUserSettingsManage.h"
 
 namespace {
 

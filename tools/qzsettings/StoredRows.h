@@ -25,7 +25,7 @@ struct StoredFile {
 CString EffectiveLogName(const Session& session);
 
 // `value` for a statement: between apostrophes, each of its own apostrophes doubled.
-CString Quoted(CString value);
+CString Quoted(const CString& value);
 
 // The number of stored rows of `logName` (GBK); -1 when the database cannot tell, with the
 // reason in CQZDBConnect::LastError().

@@ -5,8 +5,8 @@
 
 #include "QZDBConnection.h"
 #include "fw/Gbk.h"
+#include "qzcore/Names.h"
 #include "qzdb/Backend.h"
-#include "qzdb/DatabaseName.h"
 #include "qzdb/Trace.h"
 
 namespace {
@@ -24,7 +24,7 @@ bool failWith(std::string reason)
 // the database.
 bool prepareCall(IQZDBBackend* backend, const CString& statement, const CString& dbName, std::string& utf8)
 {
-    if (dbName != QZ_DB_NAME) return failWith("unknown database name (only \"PDM\" is known)");
+    if (dbName != qzcore::kDatabaseName) return failWith("unknown database name (only \"PDM\" is known)");
     if (backend == nullptr) return failWith("no database is open");
     if (!GbkToUtf8(std::string_view(statement.c_str(), statement.GetLength()), utf8))
         return failWith("the statement is not valid GBK text");

@@ -18,8 +18,8 @@
 #include "UniqueFd.h"
 #include "fw/FileApi.h"
 #include "fw/Gbk.h"
+#include "qzcore/Names.h"
 #include "qzdb/Backend.h"
-#include "qzdb/DatabaseName.h"
 #include "qzdb/Trace.h"
 #include "qzsave/Sha256.h"
 
@@ -28,11 +28,9 @@ namespace {
 // The largest piece read from a local file at once.
 constexpr std::int32_t kChunkSize = 1 << 20;
 
-// The column beside every content column that holds the content's SHA-256 in hex, and the
-// columns that say when and from which computer the content was stored.
-constexpr const char kDigestColumn[] = "ContentHash";
-constexpr const char kStoredAtColumn[] = "StoredAt";
-constexpr const char kStoredByColumn[] = "StoredBy";
+using qzcore::kDigestColumn;
+using qzcore::kStoredAtColumn;
+using qzcore::kStoredByColumn;
 
 struct ProgressReport {
     std::mutex mutex;
@@ -101,7 +99,7 @@ bool prepareRequest(const CString& rowQuery, const CString& localFile, const CSt
                     Request& request, std::string& error, int& code)
 {
     code = EINVAL;
-    if (dbName != QZ_DB_NAME) {
+    if (dbName != qzcore::kDatabaseName) {
         error = "unknown database name (only \"PDM\" is known)";
         return false;
     }

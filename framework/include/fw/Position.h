@@ -2,5 +2,5 @@
 // walk is over.
 #pragma once
 
-struct __POSITION {};
-typedef __POSITION* POSITION;
+struct QzPositionTag {};
+typedef QzPositionTag* POSITION;

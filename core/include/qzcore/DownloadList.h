@@ -7,9 +7,15 @@
 // never changed. Text after the last ";" is no entry; editing keeps it as it is.
 #pragma once
 
+#include <vector>
+
 #include "fw/CString.h"
 
-namespace qzsettings {
+namespace qzcore {
+
+// The machine names of `list` in order, each without its ";"; text after the last ";" is
+// given as it is.
+std::vector<CString> EntryNames(const CString& list);
 
 // True when `list` holds the entry of machine `name`.
 bool HasEntry(const CString& list, const CString& name);
@@ -21,4 +27,4 @@ CString WithEntry(const CString& list, const CString& name);
 // `list` with every entry of `name` removed; the other entries stay in their order.
 CString WithoutEntry(const CString& list, const CString& name);
 
-}  // namespace qzsettings
+}  // namespace qzcore

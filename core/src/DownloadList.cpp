@@ -1,6 +1,6 @@
-#include "settings/DownloadList.h"
+#include "qzcore/DownloadList.h"
 
-namespace qzsettings {
+namespace qzcore {
 
 namespace {
 
@@ -19,6 +19,16 @@ void forEachEntry(const CString& list, Visit visit)
 }
 
 }  // namespace
+
+std::vector<CString> EntryNames(const CString& list)
+{
+    std::vector<CString> names;
+    forEachEntry(list, [&](int start, int length) {
+        const bool whole = list.GetAt(start + length - 1) == ';';
+        names.push_back(list.Mid(start, whole ? length - 1 : length));
+    });
+    return names;
+}
 
 bool HasEntry(const CString& list, const CString& name)
 {
@@ -46,4 +56,4 @@ CString WithoutEntry(const CString& list, const CString& name)
     return result;
 }
 
-}  // namespace qzsettings
+}  // namespace qzcore

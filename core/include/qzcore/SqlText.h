@@ -7,10 +7,16 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "fw/CString.h"
 
-namespace qzsettings {
+namespace qzcore {
+
+// `value` between apostrophes, each of its own apostrophes doubled. Exact for GBK and for
+// UTF-8 text alike: in neither does an apostrophe byte occur inside a character.
+std::string QuotedLiteral(std::string_view value);
 
 // True when `value` can be placed in a statement: valid GBK without zero bytes.
 bool IsSendableValue(const CString& value);
@@ -20,4 +26,4 @@ bool IsSendableValue(const CString& value);
 // when a value is not sendable or the number of values does not match the template.
 bool FormatStatement(const char* templ, std::initializer_list<CString> values, CString& statement);
 
-}  // namespace qzsettings
+}  // namespace qzcore

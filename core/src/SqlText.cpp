@@ -1,28 +1,40 @@
-#include "settings/SqlText.h"
+#include "qzcore/SqlText.h"
 
 #include <string_view>
 
 #include "fw/Gbk.h"
 
-namespace qzsettings {
+namespace qzcore {
 
 namespace {
 
-void appendQuoted(const CString& value, CString& out)
+// `value` with each apostrophe doubled. Neither GBK nor UTF-8 has an apostrophe byte inside a
+// character, so a byte-wise scan is exact.
+std::string withDoubledApostrophes(std::string_view value)
 {
-    for (int i = 0; i < value.GetLength(); ++i) {
-        char ch = value.GetAt(i);
-        // GBK trail bytes never fall on an apostrophe, so a byte-wise scan is exact.
-        if (ch == '\'') out += '\'';
-        out += ch;
+    std::string doubled;
+    for (char ch : value) {
+        if (ch == '\'') doubled += '\'';
+        doubled += ch;
     }
+    return doubled;
+}
+
+std::string_view viewOf(const CString& value)
+{
+    return std::string_view(value.c_str(), static_cast<std::size_t>(value.GetLength()));
 }
 
 }  // namespace
 
+std::string QuotedLiteral(std::string_view value)
+{
+    return "'" + withDoubledApostrophes(value) + "'";
+}
+
 bool IsSendableValue(const CString& value)
 {
-    std::string_view bytes(value.c_str(), static_cast<std::size_t>(value.GetLength()));
+    std::string_view bytes = viewOf(value);
     return bytes.find('\0') == std::string_view::npos && IsValidGbk(bytes);
 }
 
@@ -36,7 +48,7 @@ bool FormatStatement(const char* templ, std::initializer_list<CString> values, C
             ++p;
         } else if (p[0] == '%' && p[1] == 's') {
             if (next == values.end() || !IsSendableValue(*next)) return false;
-            appendQuoted(*next++, out);
+            out += withDoubledApostrophes(viewOf(*next++)).c_str();
             ++p;
         } else {
             out += *p;
@@ -47,4 +59,4 @@ bool FormatStatement(const char* templ, std::initializer_list<CString> values, C
     return true;
 }
 
-}  // namespace qzsettings
+}  // namespace qzcore
