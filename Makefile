@@ -3,7 +3,7 @@
 #   make test   build normal and sanitizer builds and run the whole suite on SQLite and PostgreSQL
 
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_WERROR=ON
 
 .PHONY: demo test deps build build-asan bench clean format
 

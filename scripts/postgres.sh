@@ -27,14 +27,18 @@ pg_as() {
   fi
 }
 
+# A port on loopback that nothing listens on: one that refuses a connection.
 pg_free_port() {
-  python3 - <<'PY' 2>/dev/null || echo 54329
-import socket
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])
-s.close()
-PY
+  local port attempt
+  for attempt in $(seq 1 100); do
+    port=$((20000 + RANDOM % 40000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+      echo "$port"
+      return 0
+    fi
+  done
+  echo "no free port found on 127.0.0.1" >&2
+  return 1
 }
 
 pg_start() {
@@ -43,7 +47,7 @@ pg_start() {
   PG_DIR=$(mktemp -d /tmp/qz-pg.XXXXXX)
   [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$PG_DIR"
   chmod 700 "$PG_DIR"
-  PG_PORT=$(pg_free_port)
+  PG_PORT=$(pg_free_port) || return 1
   pg_as "$bin/initdb" -D "$PG_DIR/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$PG_DIR/initdb.log" 2>&1 \
     || { cat "$PG_DIR/initdb.log"; return 1; }
   pg_as "$bin/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 60 \

@@ -1,4 +1,7 @@
 // Downloads: stored rows written to the local disk.
+#include <algorithm>
+#include <vector>
+
 #include "QZSaveFile.h"
 #include "QZUserSettings/QZUserSettingsManage.h"
 #include "fw/CStringArray.h"
@@ -86,6 +89,14 @@ int CQZUserSettingsManage::LoadSettings(CString logName)
     for (int i = 0; i < ids.GetSize(); ++i)
         allWritten = writeRowOfUser(*db, transfer, ids[i], logName, stage) && allWritten;
     if (!allWritten || !stage.Commit()) return 0;
+    // The replaced folder is deleted with DelDirTree, read-only entries left alone; what it
+    // leaves goes with the staged folder, so that nothing of it stays behind.
+    if (!stage.Replaced().IsEmpty()) {
+        const CString& replaced = stage.Replaced();
+        std::vector<char> path(std::max(replaced.GetLength() + 1, MAX_PATH), '\0');
+        std::copy_n(replaced.c_str(), replaced.GetLength(), path.begin());
+        DelDirTree(path.data(), 0);
+    }
     // A user without stored rows keeps no settings folder here.
     if (ids.IsEmpty()) RemoveDirectoryA(UserSettingsFolder(logName));
     return 1;

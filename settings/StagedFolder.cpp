@@ -47,6 +47,7 @@ StagedFolder::StagedFolder(const CString& parent, const CString& name)
 StagedFolder::~StagedFolder()
 {
     if (m_created) removeTree(m_posixStage);
+    removeTree(m_posixReplaced);
 }
 
 bool StagedFolder::Create()
@@ -62,21 +63,23 @@ bool StagedFolder::Create()
 bool StagedFolder::Commit()
 {
     std::error_code error;
-    std::string old;
+    CString replaced;
+    std::string posixReplaced;
     if (fs::symlink_status(m_posixFolder, error).type() != fs::file_type::not_found) {
-        CString oldName = besideName(m_parent, m_name, "old");
-        if (!WinPathToPosix(oldName, old)) return false;
-        fs::rename(m_posixFolder, old, error);
+        replaced = besideName(m_parent, m_name, "old");
+        if (!WinPathToPosix(replaced, posixReplaced)) return false;
+        fs::rename(m_posixFolder, posixReplaced, error);
         if (error) return false;
     }
     fs::rename(m_posixStage, m_posixFolder, error);
     if (error) {
         std::error_code ignored;
-        if (!old.empty()) fs::rename(old, m_posixFolder, ignored);
+        if (!posixReplaced.empty()) fs::rename(posixReplaced, m_posixFolder, ignored);
         return false;
     }
     m_created = false;
-    removeTree(old);
+    m_replaced = replaced;
+    m_posixReplaced = posixReplaced;
     return true;
 }
 

@@ -14,7 +14,8 @@ public:
     // Names a new folder beside the folder `name` of `parent` (GBK; `parent` ends with a
     // backslash); nothing is created yet.
     StagedFolder(const CString& parent, const CString& name);
-    // Removes the new folder, with everything in it, unless it was put in place.
+    // Removes the new folder, with everything in it, unless it was put in place; and what is
+    // left of the replaced folder.
     ~StagedFolder();
     StagedFolder(const StagedFolder&) = delete;
     StagedFolder& operator=(const StagedFolder&) = delete;
@@ -24,17 +25,22 @@ public:
     bool Create();
     // The new folder's path (GBK), to write the files that belong in the folder.
     const CString& Path() const { return m_stage; }
-    // Puts the new folder in place of the old one and deletes the old one with everything in
-    // it. False, with the old folder back in its place, when the new one cannot be moved in.
+    // Puts the new folder in place of the old one, which moves aside (see Replaced). False,
+    // with the old folder back in its place, when the new one cannot be moved in.
     bool Commit();
+    // After Commit: where the old folder now is (GBK), for the caller to delete; empty when
+    // there was none. Whatever the caller leaves of it goes with this object.
+    const CString& Replaced() const { return m_replaced; }
 
 private:
     CString m_parent;
     CString m_name;
     CString m_folder;
     CString m_stage;
+    CString m_replaced;
     std::string m_posixFolder;
     std::string m_posixStage;
+    std::string m_posixReplaced;
     bool m_created = false;
 };
 
