@@ -36,10 +36,15 @@ public:
     virtual ~CQZDBConnect();
 
     // The connection in use, or null when there is none (nothing opened and QZ_DB unset, or
-    // QZ_DB names a database that cannot be opened). The library owns it.
+    // QZ_DB names a database that cannot be opened). The library owns it, and the pointer
+    // stays valid for the life of the process: when the host opens, sets or closes the
+    // current connection meanwhile, the object it points to lets go of its database, and
+    // every statement through it fails from then on. A file transfer that has started holds
+    // its database until it ends.
     static CQZDBConnect* GetCurDBConnect();
 
-    // Host side: opens `address` (UTF-8) as the current connection, replacing any other.
+    // Host side: opens `address` (UTF-8) as the current connection, replacing any other
+    // (pointers to the replaced one stay valid; see GetCurDBConnect).
     // On failure returns false, says why in `error` (UTF-8) and leaves no current connection.
     static bool OpenCurDBConnect(const char* address, std::string& error);
     // Host side: makes a copy of `connection` the current one (tests use it to put a

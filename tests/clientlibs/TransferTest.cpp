@@ -57,6 +57,29 @@ TEST_P(TransferTest, FilesRoundTrip)
     }
 }
 
+// The host may close the connection while a transfer runs (from the progress report, say):
+// the transfer finishes on the database it started with, and a pointer to the closed
+// connection stays safe to use: its statements fail.
+TEST_P(TransferTest, ClosingTheConnectionDuringATransferIsSafe)
+{
+    const std::string bytes = PatternBytes(3 * 1024 * 1024);
+    WriteFile(m_dir / "in", bytes);
+    CQZDBConnect* held = CQZDBConnect::GetCurDBConnect();
+    CQZSaveFileToDB::SetProgressCallback([](std::uint64_t, std::uint64_t, void*) { CQZDBConnect::CloseCurDBConnect(); },
+                                         nullptr);
+    const int pushed = Push(m_dir / "in");
+    CQZSaveFileToDB::SetProgressCallback(nullptr, nullptr);
+    EXPECT_EQ(pushed, 1) << m_transfer.GetLastError();
+    EXPECT_EQ(CQZDBConnect::GetCurDBConnect(), nullptr);
+    EXPECT_EQ(held->ExecuteSQLStatement("DELETE FROM UserSettings", "PDM"), 0);
+    EXPECT_EQ(held->GetRecordCount("SELECT COUNT(*) FROM UserSettings", "PDM"), -1);
+
+    std::string error;
+    ASSERT_TRUE(CQZDBConnect::OpenCurDBConnect(m_database->address().c_str(), error)) << error;
+    EXPECT_EQ(Pop(m_dir / "out"), "");
+    EXPECT_EQ(ReadFile(m_dir / "out"), bytes);
+}
+
 TEST_P(TransferTest, ChinesePathsWork)
 {
     WriteFile(m_dir / "设置.ini", "[用户]");
@@ -306,8 +329,9 @@ TEST_F(TransferStandInTest, ProgressReachesTheTotal)
     EXPECT_EQ(reports.back(), std::make_pair(std::uint64_t{10000}, std::uint64_t{10000}));
 }
 
-// The transfer object holds a reference on the backend while a transfer runs, and a copy
-// made then takes one of its own; afterwards every reference is given back.
+// A transfer holds a reference on the backend from its start, and its object's interface
+// slot another while the bytes move; a copy made then takes one of its own; afterwards
+// every reference is given back.
 TEST_F(TransferStandInTest, CopiesAndTransfersBalanceReferences)
 {
     struct Seen {
@@ -332,7 +356,7 @@ TEST_F(TransferStandInTest, CopiesAndTransfersBalanceReferences)
     ASSERT_EQ(
         m_transfer.PushFileToDB("SELECT * FROM UserSettings WHERE ID='1'", (m_dir / "in").c_str(), "DocContent", "PDM"),
         1);
-    EXPECT_EQ(seen.counts, (std::vector<unsigned long>{before + 2, before + 3}));
+    EXPECT_EQ(seen.counts, (std::vector<unsigned long>{before + 3, before + 4}));
     EXPECT_EQ(RefCount(m_backend.get()), before);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "QZDBConnection.h"
 #include "qzdb/Backend.h"
@@ -13,6 +14,10 @@ namespace {
 struct Current {
     std::mutex mutex;
     std::unique_ptr<CQZDBConnect> connection;
+    // Connections that the host replaced or closed. A caller may still hold a pointer to one
+    // (an operation that started before, say), so the objects stay; each has let go of its
+    // database, and every statement through it fails.
+    std::vector<std::unique_ptr<CQZDBConnect>> retired;
     // Once the host has opened, set or closed a connection, or QZ_DB has been tried, QZ_DB
     // is not looked at again.
     bool settled = false;
@@ -24,10 +29,18 @@ Current& current()
     return state;
 }
 
+// Takes the current connection out of use, keeping the object; the caller holds the lock.
+void retireLocked(Current& state)
+{
+    if (!state.connection) return;
+    *state.connection = CQZDBConnect();
+    state.retired.push_back(std::move(state.connection));
+}
+
 // Opens `address` as the current connection; the caller holds the lock.
 bool openLocked(Current& state, const std::string& address, std::string& error)
 {
-    state.connection.reset();
+    retireLocked(state);
     auto backend = QZRef<IQZDBBackend>::Adopt(QZOpenBackend(address, error));
     if (!backend) return false;
     state.connection = std::make_unique<CQZDBConnect>(backend.get());
@@ -63,7 +76,9 @@ void CQZDBConnect::SetCurDBConnect(const CQZDBConnect& connection)
     Current& state = current();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.settled = true;
-    state.connection = std::make_unique<CQZDBConnect>(connection);
+    auto replacement = std::make_unique<CQZDBConnect>(connection);
+    retireLocked(state);
+    state.connection = std::move(replacement);
 }
 
 void CQZDBConnect::CloseCurDBConnect()
@@ -71,5 +86,5 @@ void CQZDBConnect::CloseCurDBConnect()
     Current& state = current();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.settled = true;
-    state.connection.reset();
+    retireLocked(state);
 }

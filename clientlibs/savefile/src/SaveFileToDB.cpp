@@ -20,6 +20,7 @@
 #include "fw/Gbk.h"
 #include "qzcore/Names.h"
 #include "qzdb/Backend.h"
+#include "qzdb/Ref.h"
 #include "qzdb/Trace.h"
 #include "qzsave/Sha256.h"
 
@@ -87,7 +88,7 @@ private:
 
 // What a transfer works with: the backend, and its arguments in UTF-8 and POSIX form.
 struct Request {
-    IQZDBBackend* backend = nullptr;
+    QZRef<IQZDBBackend> backend;  // held for the whole transfer, whatever the host does meanwhile
     std::string rowQuery;
     std::string column;
     std::string localPath;
@@ -119,8 +120,8 @@ bool prepareRequest(const CString& rowQuery, const CString& localFile, const CSt
         return false;
     }
     CQZDBConnect* connection = CQZDBConnect::GetCurDBConnect();
-    request.backend = connection ? connection->Backend() : nullptr;
-    if (request.backend == nullptr) {
+    request.backend = QZRef<IQZDBBackend>::Share(connection ? connection->Backend() : nullptr);
+    if (!request.backend) {
         code = EIO;
         error = "no database is open";
         return false;
@@ -128,26 +129,31 @@ bool prepareRequest(const CString& rowQuery, const CString& localFile, const CSt
     return true;
 }
 
-// Opens the local file to upload and gives its size. False with the reason and errno.
-bool openUpload(const std::string& path, UniqueFd& fd, std::uint64_t& size, std::string& error)
+// Records the failure `what` of a system call on `path`: the errno it set, taken at once,
+// and the reason built from it. Always false.
+bool systemFailure(const char* what, const std::string& path, std::string& error, int& code)
+{
+    code = errno;
+    error = std::string(what) + " " + path + ": " + std::strerror(code);
+    return false;
+}
+
+// Opens the local file to upload and gives its size. False with the reason and its errno
+// value in `code`.
+bool openUpload(const std::string& path, UniqueFd& fd, std::uint64_t& size, std::string& error, int& code)
 {
     // Opened without blocking, so a named pipe with no writer cannot hang the upload before
     // it is refused as not a regular file.
     fd = UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info;
-    if (!fd.valid() || fstat(fd.get(), &info) != 0) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!fd.valid() || fstat(fd.get(), &info) != 0) return systemFailure("cannot open", path, error, code);
     if (!S_ISREG(info.st_mode)) {
-        errno = EISDIR;
+        code = EISDIR;
         error = path + " is not a regular file";
         return false;
     }
-    if (fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    if (fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0)
+        return systemFailure("cannot read", path, error, code);
     size = static_cast<std::uint64_t>(info.st_size);
     return true;
 }
@@ -261,8 +267,8 @@ int CQZSaveFileToDB::PushFileToDB(CString rowQuery, CString localFile, CString c
     }
     UniqueFd fd;
     std::uint64_t size = 0;
-    if (!openUpload(request.localPath, fd, size, error) || !SpoolIfUnsized(fd, size, error)) {
-        m_nLastError = errno;
+    if (!openUpload(request.localPath, fd, size, error, m_nLastError) ||
+        !SpoolIfUnsized(fd, size, error, m_nLastError)) {
         RecordTransferFailure("cannot read the local file: " + error);
         return 0;
     }
@@ -273,7 +279,7 @@ int CQZSaveFileToDB::PushFileToDB(CString rowQuery, CString localFile, CString c
                               std::to_string(request.backend->MaxBlobSize()) + " bytes");
         return 0;
     }
-    SlotHold hold(m_pTransfer, request.backend);
+    SlotHold hold(m_pTransfer, request.backend.get());
     ProgressSink progress;
     std::uint64_t done = 0;
     int readError = 0;
@@ -305,7 +311,7 @@ CString CQZSaveFileToDB::PopFileFromDB(CString rowQuery, CString localFile, CStr
     std::string error;
     if (!prepareRequest(rowQuery, localFile, column, dbName, request, error, m_nLastError))
         return failureText("cannot start the download", error);
-    if (IsProtectedTarget(request.localPath, request.backend, error)) {
+    if (IsProtectedTarget(request.localPath, request.backend.get(), error)) {
         m_nLastError = EPERM;
         return failureText("refused to replace the file", error);
     }
@@ -314,7 +320,7 @@ CString CQZSaveFileToDB::PopFileFromDB(CString rowQuery, CString localFile, CStr
         m_nLastError = errno;
         return failureText("cannot write the local file", error);
     }
-    SlotHold hold(m_pTransfer, request.backend);
+    SlotHold hold(m_pTransfer, request.backend.get());
     ProgressSink progress;
     IQZDBBackend::BlobHeader header;
     int writeError = 0;

@@ -11,11 +11,11 @@ namespace {
 
 constexpr std::size_t kChunkSize = 1 << 20;
 
-bool failWithErrno(const std::string& what, std::string& error)
+// Takes errno at once, then builds the reason from it. Always false.
+bool failWithErrno(const std::string& what, std::string& error, int& code)
 {
-    int saved = errno;
-    error = what + ": " + std::strerror(saved);
-    errno = saved;
+    code = errno;
+    error = what + ": " + std::strerror(code);
     return false;
 }
 
@@ -50,23 +50,23 @@ UniqueFd unnamedTemporary()
 
 }  // namespace
 
-bool SpoolIfUnsized(UniqueFd& fd, std::uint64_t& size, std::string& error)
+bool SpoolIfUnsized(UniqueFd& fd, std::uint64_t& size, std::string& error, int& code)
 {
     if (size != 0) return true;
     std::vector<char> buffer(kChunkSize);
     ssize_t got = readSome(fd.get(), buffer.data(), buffer.size());
-    if (got < 0) return failWithErrno("cannot read the file", error);
+    if (got < 0) return failWithErrno("cannot read the file", error, code);
     if (got == 0) return true;
     UniqueFd spool = unnamedTemporary();
-    if (!spool.valid()) return failWithErrno("cannot create a temporary file for a file of unknown size", error);
+    if (!spool.valid()) return failWithErrno("cannot create a temporary file for a file of unknown size", error, code);
     std::uint64_t copied = 0;
     for (; got > 0; got = readSome(fd.get(), buffer.data(), buffer.size())) {
         if (!writeAll(spool.get(), buffer.data(), static_cast<std::size_t>(got)))
-            return failWithErrno("cannot write the temporary file", error);
+            return failWithErrno("cannot write the temporary file", error, code);
         copied += static_cast<std::uint64_t>(got);
     }
-    if (got < 0) return failWithErrno("cannot read the file", error);
-    if (lseek(spool.get(), 0, SEEK_SET) != 0) return failWithErrno("cannot read the temporary file", error);
+    if (got < 0) return failWithErrno("cannot read the file", error, code);
+    if (lseek(spool.get(), 0, SEEK_SET) != 0) return failWithErrno("cannot read the temporary file", error, code);
     fd = std::move(spool);
     size = copied;
     return true;
