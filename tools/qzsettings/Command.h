@@ -4,24 +4,20 @@
 
 #include <vector>
 
+#include "Options.h"
+
 struct Invocation;
 class Session;
-
-struct CommandOption {
-    const char* flag;   // "--remark"
-    const char* value;  // the value's name in the help ("TEXT"), or null for a flag
-    const char* help;   // one line for COMMAND --help
-};
 
 struct Command {
     const char* name;
     const char* usage;                  // the synopsis after "qzsettings [OPTIONS] "
     std::vector<const char*> operands;  // the operands' names, in order
     int required;                       // how many of them must be given
-    std::vector<CommandOption> options;
-    const char* summary;   // one line for --help
-    const char* details;   // paragraphs for COMMAND --help
-    const char* examples;  // one command line a line
+    std::vector<Field> options;         // the command's own options, by the field they fill
+    const char* summary;                // one line for --help
+    const char* details;                // paragraphs for COMMAND --help
+    const char* examples;               // one command line a line
     // Refuses, by throwing StartError, a combination of operands and options that the command
     // cannot take; null when the operand count is all there is to check.
     void (*check)(const Invocation& invocation);

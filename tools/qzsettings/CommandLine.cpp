@@ -2,16 +2,15 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cstdlib>
 
 #include "Command.h"
-#include "GlobalOptions.h"
+#include "Options.h"
 #include "StartError.h"
 
 namespace {
 
-// Flags and options are told apart by the flag having no value name.
-using OptionMap = std::map<std::string, std::pair<CLI::Option*, bool /* takes a value */>>;
+// Each option's parser entry and its row of the option table, by flag.
+using OptionMap = std::map<std::string, std::pair<CLI::Option*, const Option*>>;
 
 // What CLI11 fills for one command: its sub-application, its operands and its options.
 struct ParsedCommand {
@@ -21,9 +20,11 @@ struct ParsedCommand {
     OptionMap options = {};
 };
 
-void AddOption(CLI::App& app, const char* flag, const char* value, OptionMap& options)
+void AddOption(CLI::App& app, const Option& option, OptionMap& options)
 {
-    options[flag] = {value ? app.add_option(flag)->type_name(value) : app.add_flag(flag), value != nullptr};
+    CLI::Option* entry =
+        option.value ? app.add_option(option.flag)->type_name(option.value) : app.add_flag(option.flag);
+    options[option.flag] = {entry, &option};
 }
 
 std::string HelpHint(const Command* command)
@@ -34,24 +35,25 @@ std::string HelpHint(const Command* command)
 // True when `text` is the name of one of the tool's options, such as "--all".
 bool IsOptionName(const std::string& text)
 {
-    for (const GlobalOption& option : GlobalOptions())
+    for (const Option& option : GlobalOptions())
         if (text == option.flag) return true;
     for (const Command& command : Commands())
-        for (const CommandOption& option : command.options)
-            if (text == option.flag) return true;
+        for (const Field& field : command.options)
+            if (text == OptionOf(field).flag) return true;
     return false;
 }
 
-// Copies the options given into `line`. An option whose value is another option's name
+// Fills the settings of the options given. An option whose value is another option's name
 // ("--db --all") lost its value: the parser would take the next word whatever it is.
-void CollectOptions(const OptionMap& options, CommandLine& line, const Command* command)
+void CollectOptions(const OptionMap& options, Settings& settings, const Command* command)
 {
-    for (const auto& [flag, option] : options) {
-        if (option.first->count() == 0) continue;
-        std::string value = option.second ? option.first->results().back() : "";
-        if (option.second && IsOptionName(value))
+    for (const auto& [flag, entry] : options) {
+        const auto& [parsed, option] = entry;
+        if (parsed->count() == 0) continue;
+        std::string value = option->value ? parsed->results().back() : "";
+        if (option->value && IsOptionName(value))
             throw StartError(flag + " needs a value, but was followed by the option " + value + HelpHint(command));
-        line.options[flag] = value;
+        Fill(settings, *option, value);
     }
 }
 
@@ -97,8 +99,8 @@ Parser::Parser()
     m_app.fallthrough();
     m_app.set_help_flag("-h,--help");
     m_app.require_subcommand(0, 1);
-    for (const GlobalOption& option : GlobalOptions()) AddOption(m_app, option.flag, option.value, m_globals);
-    for (const GlobalOption& option : GlobalOptions())
+    for (const Option& option : GlobalOptions()) AddOption(m_app, option, m_globals);
+    for (const Option& option : GlobalOptions())
         if (option.excludes) m_globals[option.flag].first->excludes(m_globals[option.excludes].first);
 
     // CLI11 keeps pointers to each command's operand vector: the entries must not move.
@@ -106,8 +108,7 @@ Parser::Parser()
     for (const Command& command : Commands()) {
         ParsedCommand& entry = m_commands.emplace_back(ParsedCommand{&command, m_app.add_subcommand(command.name)});
         entry.app->add_option("operands", entry.operands);
-        for (const CommandOption& option : command.options)
-            AddOption(*entry.app, option.flag, option.value, entry.options);
+        for (const Field& field : command.options) AddOption(*entry.app, OptionOf(field), entry.options);
     }
 }
 
@@ -136,8 +137,9 @@ CommandLine Parser::Parse(int argc, char** argv, const std::vector<std::string>&
     CheckOperands(*entry->command, entry->operands);
     line.command = entry->command;
     line.operands = entry->operands;
-    CollectOptions(m_globals, line, entry->command);
-    CollectOptions(entry->options, line, entry->command);
+    CollectOptions(m_globals, line.settings, entry->command);
+    CollectOptions(entry->options, line.settings, entry->command);
+    FillFromEnvironment(line.settings);
     return line;
 }
 
@@ -150,13 +152,4 @@ CommandLine ParseCommandLine(int argc, char** argv)
     while (end < argc && std::string(argv[end]) != "--") ++end;
     const std::vector<std::string> rest(argv + std::min(end + 1, argc), argv + argc);
     return Parser().Parse(end, argv, rest);
-}
-
-std::optional<std::string> Setting(const CommandLine& line, const char* flag, const char* variable)
-{
-    auto given = line.options.find(flag);
-    if (given != line.options.end()) return given->second;
-    const char* value = variable ? std::getenv(variable) : nullptr;
-    if (value && *value) return std::string(value);
-    return std::nullopt;
 }

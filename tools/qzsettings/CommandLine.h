@@ -1,10 +1,10 @@
 // The command line of qzsettings, parsed against the tables of global options and commands.
 #pragma once
 
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "Settings.h"
 
 struct Command;
 
@@ -12,8 +12,9 @@ struct CommandLine {
     const Command* command = nullptr;   // null only when help for the tool itself was asked for
     bool help = false;                  // --help was given: print help and do nothing else
     std::vector<std::string> operands;  // the command's operands, UTF-8 as typed
-    // Every option given, global or the command's: its flag and its value (empty for a flag).
-    std::map<std::string, std::string> options;
+    // Every option given, global or the command's, and the environment variables that stand
+    // in for global options that were not given.
+    Settings settings;
 };
 
 // Parses argv. Global options may stand before or after the command; "--" ends the options,
@@ -21,7 +22,3 @@ struct CommandLine {
 // a one-line message for anything it cannot take: no command, an unknown command or option,
 // a missing value, too few or too many operands, options that exclude each other.
 CommandLine ParseCommandLine(int argc, char** argv);
-
-// The value of global option `flag`, else of environment variable `variable` when it is set
-// and not empty (`variable` may be null); nothing when neither is there.
-std::optional<std::string> Setting(const CommandLine& line, const char* flag, const char* variable);

@@ -23,7 +23,7 @@ const std::vector<Command>& Commands()
          "upload LOCAL_FILE FILE_PATH_NAME [--remark TEXT]",
          {"LOCAL_FILE", "FILE_PATH_NAME"},
          2,
-         {{"--remark", "TEXT", "a note stored with a new file (an overwrite keeps the old note)"}},
+         {&Settings::remark},
          "store a local file as one of the user's settings",
          "Stores LOCAL_FILE in the database under FILE_PATH_NAME for the user (--log-name, else\n"
          "the logged-on user). FILE_PATH_NAME is the file's place relative to the application\n"
@@ -38,7 +38,7 @@ const std::vector<Command>& Commands()
          "download [FILE_PATH_NAME [--to LOCAL_FILE]]",
          {"FILE_PATH_NAME"},
          0,
-         {{"--to", "LOCAL_FILE", "write the stored file to LOCAL_FILE instead of its place"}},
+         {&Settings::to},
          "write the user's stored settings to this computer",
          "Without FILE_PATH_NAME: the full download. Empties the user settings folder\n"
          "(APPLICATION_FOLDER/Settings/USER) and writes every stored file of the user to its place\n"
@@ -89,7 +89,7 @@ const std::vector<Command>& Commands()
          "remove (FILE_PATH_NAME | --all) --log-name NAME",
          {"FILE_PATH_NAME"},
          0,
-         {{"--all", nullptr, "remove every stored file of the user"}},
+         {&Settings::all},
          "delete stored settings from the database",
          "Deletes the user's stored file FILE_PATH_NAME, or with --all every stored file of the\n"
          "user. Files on the computers stay. The user must be named with --log-name: removal never\n"
@@ -102,7 +102,7 @@ const std::vector<Command>& Commands()
          "list [--json]",
          {},
          0,
-         {{"--json", nullptr, "print a JSON array instead of the table"}},
+         {&Settings::json},
          "show the user's stored settings and the computers that hold them",
          "One line per stored file of the user: its ID, its file path name, its size in bytes, the\n"
          "computers that marked it as downloaded, and its remark. With --json: an array of objects\n"
@@ -127,7 +127,7 @@ const std::vector<Command>& Commands()
          "status [--json]",
          {},
          0,
-         {{"--json", nullptr, "print a JSON array instead of the lines"}},
+         {&Settings::json},
          "compare this computer's copies with the stored settings, without downloading",
          "Hashes the local copy of every stored file of the user and compares it with the hash\n"
          "stored with the file: 'same', 'changed here' or 'missing here'; files in the user\n"
@@ -142,7 +142,7 @@ const std::vector<Command>& Commands()
          "history FILE_PATH_NAME [--json]",
          {"FILE_PATH_NAME"},
          1,
-         {{"--json", nullptr, "print a JSON array instead of the table"}},
+         {&Settings::json},
          "list the earlier versions of a stored file",
          "An overwrite or a removal keeps the content it replaces as a version of the file (the\n"
          "last 10 by default). Lists them, oldest first: the version number, the hash, the size,\n"
@@ -154,7 +154,7 @@ const std::vector<Command>& Commands()
          "restore FILE_PATH_NAME --version N",
          {"FILE_PATH_NAME"},
          1,
-         {{"--version", "N", "the version to make current (see history)"}},
+         {&Settings::version},
          "make an earlier version of a stored file current again",
          "Stores version N as the file's content: an overwrite like any other, so the content it\n"
          "replaces becomes the newest version and every computer downloads the file again. A file\n"

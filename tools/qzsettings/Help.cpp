@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Command.h"
-#include "GlobalOptions.h"
+#include "Options.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void PrintToolHelp()
 
     std::printf("\noptions, before or after the command (an option wins over its variable):\n");
     rows.clear();
-    for (const GlobalOption& option : GlobalOptions()) {
+    for (const Option& option : GlobalOptions()) {
         std::string help = option.help;
         if (option.variable)
             help.insert(help.find('\n') == std::string::npos ? help.size() : help.find('\n'),
@@ -77,8 +77,10 @@ void PrintCommandHelp(const Command& command)
     if (!command.options.empty()) {
         std::printf("\noptions of %s:\n", command.name);
         std::vector<std::pair<std::string, std::string>> rows;
-        for (const CommandOption& option : command.options)
+        for (const Field& field : command.options) {
+            const Option& option = OptionOf(field);
             rows.emplace_back(Synopsis(option.flag, option.value), option.help);
+        }
         PrintColumns(rows);
     }
     std::printf("\nexamples:\n");

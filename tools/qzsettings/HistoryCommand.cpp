@@ -148,12 +148,12 @@ int RunHistory(const Invocation& invocation, Session& session)
     std::vector<Version> versions;
     if (!ReadVersions(logName, invocation.operands[0], versions))
         return Fail("could not read the history: " + CQZDBConnect::LastError());
-    if (versions.empty() && !invocation.Has("--json")) {
+    if (versions.empty() && !invocation.settings.json) {
         std::printf("no earlier versions of '%s' for %s\n", ToUtf8(invocation.operands[0]).c_str(),
                     ToUtf8(logName).c_str());
         return 0;
     }
-    PrintVersions(versions, invocation.Has("--json"));
+    PrintVersions(versions, invocation.settings.json);
     return 0;
 }
 
@@ -164,7 +164,7 @@ int RunRestore(const Invocation& invocation, Session& session)
     CString filePathName = invocation.operands[0];
     filePathName.Replace('/', '\\');
     const std::string name = "'" + ToUtf8(filePathName) + "'";
-    const long long wanted = std::atoll(invocation.Value("--version").c_str());
+    const long long wanted = std::atoll(invocation.settings.version.value_or("").c_str());
     std::vector<Version> versions;
     if (!ReadVersions(logName, filePathName, versions))
         return Fail("could not read the history: " + CQZDBConnect::LastError());
@@ -188,8 +188,7 @@ int RunRestore(const Invocation& invocation, Session& session)
 
 void CheckRestore(const Invocation& invocation)
 {
-    const CString version = invocation.Value("--version");
-    const std::string text = version.c_str();
+    const std::string text = invocation.settings.version.value_or("");
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || std::atoll(text.c_str()) < 1)
         throw StartError("restore: --version needs a version number (see 'qzsettings history FILE_PATH_NAME')");
 }

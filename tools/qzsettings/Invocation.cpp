@@ -4,21 +4,24 @@
 #include "CommandLine.h"
 #include "Text.h"
 
-CString Invocation::Value(const char* flag) const
+namespace {
+
+// `value` in GBK, or the empty text when it was not given.
+CString GbkOf(const char* what, const std::optional<std::string>& value)
 {
-    auto found = options.find(flag);
-    return found == options.end() ? CString() : found->second;
+    return value ? ToGbk(what, *value) : CString();
 }
+
+}  // namespace
 
 Invocation MakeInvocation(const CommandLine& line)
 {
     Invocation invocation;
     for (size_t i = 0; i < line.operands.size(); ++i)
         invocation.operands.push_back(ToGbk(line.command->operands[i], line.operands[i]));
-    for (const CommandOption& option : line.command->options) {
-        auto given = line.options.find(option.flag);
-        if (given != line.options.end()) invocation.options[option.flag] = ToGbk(option.flag, given->second);
-    }
+    invocation.settings = line.settings;
+    invocation.remark = GbkOf("--remark", line.settings.remark);
+    invocation.to = GbkOf("--to", line.settings.to);
     if (line.command->check) line.command->check(invocation);
     return invocation;
 }

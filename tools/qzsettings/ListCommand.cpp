@@ -85,7 +85,7 @@ int RunList(const Invocation& invocation, Session& session)
                      CQZDBConnect::LastError().c_str());
         return 1;
     }
-    if (invocation.Has("--json"))
+    if (invocation.settings.json)
         PrintJson(rows);
     else if (rows.empty())
         std::printf("no stored settings for %s\n", ToUtf8(logName).c_str());

@@ -67,9 +67,9 @@ int RunSingleDownload(const Invocation& invocation, Session& session)
 {
     CQZUserSettingsManage manage;
     const CString& filePathName = invocation.operands[0];
-    const bool toFile = invocation.Has("--to");
-    const std::string target = toFile ? ToUtf8(invocation.Value("--to")) : LocalCopy(session, filePathName);
-    const int result = toFile ? manage.LoadSettings(filePathName, session.LogName(), invocation.Value("--to"))
+    const bool toFile = invocation.settings.to.has_value();
+    const std::string target = toFile ? ToUtf8(invocation.to) : LocalCopy(session, filePathName);
+    const int result = toFile ? manage.LoadSettings(filePathName, session.LogName(), invocation.to)
                               : manage.LoadSettings(filePathName, session.LogName());
     const std::string name = "'" + ToUtf8(filePathName) + "'";
     if (result) return Done("downloaded " + name + " to " + target);
@@ -94,7 +94,7 @@ int RunUpload(const Invocation& invocation, Session& session)
     const std::string what = "'" + ToUtf8(localFile) + "' as '" + ToUtf8(filePathName) + "'";
     const std::string refusal = WhyNotUploadable(session, filePathName);
     if (!refusal.empty()) return Failed("cannot store " + what + ": " + refusal);
-    if (manage.SetSettings(localFile, filePathName, invocation.Value("--remark"), session.LogName()))
+    if (manage.SetSettings(localFile, filePathName, invocation.remark, session.LogName()))
         return Done("stored " + what + " for " + session.UserName());
     std::error_code error;
     if (!std::filesystem::exists(ToUtf8(localFile), error))
@@ -144,7 +144,7 @@ int RunRemove(const Invocation& invocation, Session& session)
     if (session.LogName().IsEmpty())
         return Failed("remove needs --log-name NAME: stored settings are removed only for a user named there");
     CQZUserSettingsManage manage;
-    const bool all = invocation.Has("--all");
+    const bool all = invocation.settings.all;
     const std::string owner = ToUtf8(session.LogName());
     const std::string what = all ? "every stored file" : "'" + ToUtf8(invocation.operands[0]) + "'";
     // The rows are counted before and after, so that a removal that found nothing says so.
@@ -185,12 +185,12 @@ int RunSync(const Invocation&, Session& session)
 
 void CheckDownload(const Invocation& invocation)
 {
-    if (invocation.Has("--to") && invocation.operands.empty())
+    if (invocation.settings.to.has_value() && invocation.operands.empty())
         throw StartError("download: --to needs a FILE_PATH_NAME (see 'qzsettings download --help')");
 }
 
 void CheckRemove(const Invocation& invocation)
 {
-    if (invocation.Has("--all") == !invocation.operands.empty())
+    if (invocation.settings.all == !invocation.operands.empty())
         throw StartError("remove: give either FILE_PATH_NAME or --all (see 'qzsettings remove --help')");
 }

@@ -67,28 +67,27 @@ std::string OneLine(const std::string& text)
     return line;
 }
 
-Answer AnswerOf(const CommandLine& line)
+Answer AnswerOf(const Settings& settings)
 {
-    if (line.options.count("--yes")) return Answer::Yes;
-    if (line.options.count("--no")) return Answer::No;
+    if (settings.yes) return Answer::Yes;
+    if (settings.no) return Answer::No;
     return Answer::Ask;
 }
 
 }  // namespace
 
-Session::Session(const CommandLine& line) : m_boxes(AnswerOf(line))
+Session::Session(const CommandLine& line) : m_boxes(AnswerOf(line.settings))
 {
-    if (auto trace = Setting(line, "--trace-sql", nullptr)) setenv("QZ_TRACE_SQL", trace->c_str(), 1);
-    auto appPath = Setting(line, "--app-path", "QZ_APP_PATH");
-    m_appPath = ApplicationFolder(appPath ? *appPath : ProgramFolder());
+    const Settings& settings = line.settings;
+    if (settings.traceSql) setenv("QZ_TRACE_SQL", settings.traceSql->c_str(), 1);
+    m_appPath = ApplicationFolder(settings.appPath.value_or(ProgramFolder()));
     QZSetAppPath(ToGbk("the application folder", m_appPath));
-    LogOn(line);
-    SetMachine(line);
-    auto logName = Setting(line, "--log-name", nullptr);
-    if (logName) m_logName = ToGbk("--log-name", *logName);
+    LogOn(settings);
+    SetMachine(settings);
+    if (settings.logName) m_logName = ToGbk("--log-name", *settings.logName);
     if (UsesUserFolder(*line.command))
         CheckFolderName(m_logName.IsEmpty() ? "the user name" : "--log-name", UserName());
-    OpenDatabase(Setting(line, "--db", "QZ_DB").value_or(m_appPath + "/pdm.db"));
+    OpenDatabase(settings.db.value_or(m_appPath + "/pdm.db"));
 }
 
 Session::~Session()
@@ -107,13 +106,13 @@ std::string Session::MachineName() const
     return info.GetInfo() ? ToUtf8(info.GetName()) : "";
 }
 
-void Session::LogOn(const CommandLine& line)
+void Session::LogOn(const Settings& settings)
 {
-    if (line.options.count("--no-user")) {
+    if (settings.noUser) {
         QZLogOffUser();
         return;
     }
-    auto user = Setting(line, "--user", "QZ_USER");
+    const std::optional<std::string>& user = settings.user;
     if (user && user->empty()) throw StartError("--user needs a name; --no-user logs nobody on");
     m_user = user ? *user : LoginName();
     if (m_user.empty())
@@ -122,9 +121,9 @@ void Session::LogOn(const CommandLine& line)
         QZLogOnUser(ToGbk(user ? "the user name" : "the login name", m_user));
 }
 
-void Session::SetMachine(const CommandLine& line)
+void Session::SetMachine(const Settings& settings)
 {
-    auto machine = Setting(line, "--machine", "QZ_MACHINE");
+    const std::optional<std::string>& machine = settings.machine;
     if (!machine) return;
     if (machine->empty()) throw StartError("--machine needs a name");
     CheckMachineName("the machine name", *machine);

@@ -11,6 +11,7 @@
 #include "fw/CString.h"
 
 struct CommandLine;
+struct Settings;
 
 class Session {
 public:
@@ -39,8 +40,8 @@ public:
     int Refusals() const { return m_boxes.Refusals(); }
 
 private:
-    void LogOn(const CommandLine& line);
-    void SetMachine(const CommandLine& line);
+    void LogOn(const Settings& settings);
+    void SetMachine(const Settings& settings);
     void OpenDatabase(const std::string& address);
 
     std::string m_appPath;

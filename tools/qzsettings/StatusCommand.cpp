@@ -88,7 +88,7 @@ int RunStatus(const Invocation& invocation, Session& session)
                      session.UserName().empty() ? "nobody is logged on" : CQZDBConnect::LastError().c_str());
         return 1;
     }
-    Print(states, invocation.Has("--json"));
+    Print(states, invocation.settings.json);
     for (const FileState& file : states)
         if (file.state != "same") return 1;
     return 0;
