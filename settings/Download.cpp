@@ -89,13 +89,15 @@ int CQZUserSettingsManage::LoadSettings(CString logName)
     for (int i = 0; i < ids.GetSize(); ++i)
         allWritten = writeRowOfUser(*db, transfer, ids[i], logName, stage) && allWritten;
     if (!allWritten || !stage.Commit()) return 0;
-    // The replaced folder is deleted with DelDirTree, read-only entries left alone; what it
-    // leaves goes with the staged folder, so that nothing of it stays behind.
+    // The replaced folder is deleted with DelDirTree, read-only entries left alone: those
+    // stay in the user settings folder, as they always have. Whatever else DelDirTree cannot
+    // delete (a name too long for it, or one GBK cannot hold) goes with the staged folder.
     if (!stage.Replaced().IsEmpty()) {
         const CString& replaced = stage.Replaced();
         std::vector<char> path(std::max(replaced.GetLength() + 1, MAX_PATH), '\0');
         std::copy_n(replaced.c_str(), replaced.GetLength(), path.begin());
         DelDirTree(path.data(), 0);
+        stage.KeepReadOnlyFiles();
     }
     // A user without stored rows keeps no settings folder here.
     if (ids.IsEmpty()) RemoveDirectoryA(UserSettingsFolder(logName));

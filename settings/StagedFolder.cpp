@@ -1,9 +1,12 @@
 #include "settings/StagedFolder.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #include "fw/FileApi.h"
 
@@ -37,6 +40,22 @@ void removeTree(const std::string& path)
     if (!path.empty()) fs::remove_all(path, ignored);
 }
 
+bool isReadOnlyFile(const fs::path& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
+}
+
+// The read-only files below `folder`.
+std::vector<fs::path> readOnlyFiles(const std::string& folder)
+{
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (isReadOnlyFile(it->path())) found.push_back(it->path());
+    return found;
+}
+
 }  // namespace
 
 StagedFolder::StagedFolder(const CString& parent, const CString& name)
@@ -58,6 +77,18 @@ bool StagedFolder::Create()
     if (error || !fs::create_directory(m_posixStage, error) || error) return false;
     m_created = true;
     return true;
+}
+
+void StagedFolder::KeepReadOnlyFiles()
+{
+    if (m_posixReplaced.empty()) return;
+    for (const fs::path& file : readOnlyFiles(m_posixReplaced)) {
+        std::error_code error;
+        const fs::path place = fs::path(m_posixFolder) / fs::relative(file, m_posixReplaced, error);
+        if (error || fs::symlink_status(place, error).type() != fs::file_type::not_found) continue;
+        fs::create_directories(place.parent_path(), error);
+        fs::rename(file, place, error);
+    }
 }
 
 bool StagedFolder::Commit()

@@ -31,6 +31,10 @@ public:
     // After Commit: where the old folder now is (GBK), for the caller to delete; empty when
     // there was none. Whatever the caller leaves of it goes with this object.
     const CString& Replaced() const { return m_replaced; }
+    // After the caller has deleted what it could of the replaced folder: moves the read-only
+    // files left there into the new folder, each to its old place unless a stored file took
+    // it. Deleting a folder leaves read-only files alone, and so does a download.
+    void KeepReadOnlyFiles();
 
 private:
     CString m_parent;
