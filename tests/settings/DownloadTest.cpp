@@ -1,13 +1,16 @@
 // Downloads on a real database and a real application folder.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "QZDBConnection.h"
 #include "QZPDMFC.h"
 #include "settings/SettingsFixture.h"
+#include "support/TestDatabase.h"
 
 namespace fs = std::filesystem;
 
@@ -184,6 +187,33 @@ TEST_P(DownloadTest, DatabaseInUseIsNeverReplaced)
     EXPECT_EQ(m_manage.LoadSettings("mallory"), 0);
     EXPECT_EQ(m_manage.LoadSettings("pdm.db", "mallory"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM UserSettings"), 1) << "the database still answers";
+}
+
+}  // namespace
+
+namespace {
+
+// A role that may read the table but not the stored contents: the full download cannot read
+// every row, and the local settings stay exactly as they were.
+TEST_P(DownloadTest, ContentThatCannotBeReadLeavesTheFolderAsItWas)
+{
+    if (GetParam() != "postgres") GTEST_SKIP() << "roles and content privileges are the server's";
+    ASSERT_EQ(Upload("Settings\\zhang\\stored.ini", "S", "zhang"), 1);
+    WriteFile(app("Settings/zhang/local.ini"), "L");
+    const std::string role = "reader_" + std::to_string(getpid());
+    PgAdminExecute("CREATE ROLE " + role + " LOGIN");
+    RawExecute(Database().address(), "GRANT SELECT ON UserSettings TO " + role);
+    std::string address = Database().address();
+    address.replace(address.find("postgres@"), 8, role);
+    std::string error;
+    ASSERT_TRUE(CQZDBConnect::OpenCurDBConnect(address.c_str(), error)) << error;
+
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 0);
+    EXPECT_EQ(ReadFile(app("Settings/zhang/local.ini")), "L");
+    EXPECT_FALSE(Exists(app("Settings/zhang/stored.ini")));
+    CQZDBConnect::CloseCurDBConnect();
+    RawExecute(Database().address(), "REVOKE ALL ON UserSettings FROM " + role);
+    PgAdminExecute("DROP ROLE " + role);
 }
 
 }  // namespace
