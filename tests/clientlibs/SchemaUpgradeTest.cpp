@@ -86,6 +86,29 @@ TEST_P(SchemaUpgradeTest, DamagedContentIsRefusedAndTheLocalFileKept)
             << "a temporary file is left: " << entry.path();
 }
 
+// A program that replaces the content without hashing it leaves no hash: the old one would
+// call the new content damaged. The replaced content is kept as a version all the same.
+TEST_P(SchemaUpgradeTest, ContentReplacedWithoutAHashDownloadsUnchecked)
+{
+    std::string error;
+    ASSERT_TRUE(CQZDBConnect::OpenCurDBConnect(m_database.address().c_str(), error)) << error;
+    CQZDBConnect& db = *CQZDBConnect::GetCurDBConnect();
+    ASSERT_EQ(db.ExecuteSQLStatement("INSERT INTO UserSettings (UserLogName, FilePathName) VALUES ('bob', 'a')", "PDM"),
+              1);
+    WriteFile(m_dir / "in", "stored");
+    CQZSaveFileToDB transfer;
+    const CString row = "SELECT * FROM UserSettings WHERE ID='1'";
+    ASSERT_EQ(transfer.PushFileToDB(row, (m_dir / "in").c_str(), "DocContent", "PDM"), 1);
+
+    const char* older = GetParam() == "sqlite" ? "UPDATE UserSettings SET DocContent=X'6869'"
+                                               : "UPDATE UserSettings SET DocContent=lo_from_bytea(0, 'hi')";
+    RawExecute(m_database.address(), older);
+    EXPECT_EQ(db.GetRecordCount("SELECT COUNT(*) FROM UserSettings WHERE ContentHash IS NULL", "PDM"), 1);
+    EXPECT_EQ(transfer.PopFileFromDB(row, (m_dir / "out").c_str(), "DocContent", "PDM"), "");
+    EXPECT_EQ(ReadFile(m_dir / "out"), "hi");
+    EXPECT_EQ(db.GetRecordCount("SELECT COUNT(*) FROM UserSettingsHistory WHERE Version='1'", "PDM"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaUpgradeTest, ::testing::ValuesIn(TestBackends()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 

@@ -106,6 +106,7 @@ public:
 private:
     bool replaceContent(const RowQuery& row, const std::string& column, std::uint64_t size, const ChunkSource& source,
                         const Stamp& stamp, std::string& error);
+    bool writeStamp(const RowQuery& row, const std::string& ctid, const Stamp& stamp, std::string& error);
     bool beginRead(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,
                    PostgresTransaction& transaction, std::optional<unsigned int>& oid, BlobHeader& header,
                    std::string& error);
@@ -160,14 +161,27 @@ bool PostgresBackend::replaceContent(const RowQuery& row, const std::string& col
         return false;
     unsigned int oid = 0;
     if (!WritePostgresLargeObject(m_session, size, source, oid, error)) return false;
+    // The content and its stamp go in two statements: the triggers see content without a
+    // hash of its own (as an older program writes it) only until the stamp follows.
     PostgresResult updated;
-    std::string update = "UPDATE " + row.table + " SET " + column + " = " + std::to_string(oid);
-    if (stamp && !appendStamp(stamp(), update, error)) return false;
-    update += " WHERE ctid = '" + located.Value(0, 0) + "'";
+    std::string update = "UPDATE " + row.table + " SET " + column + " = " + std::to_string(oid) + " WHERE ctid = '" +
+                         located.Value(0, 0) + "' RETURNING ctid";
     if (!m_session.Run(update, updated, error)) return false;
-    if (updated.AffectedRows() == 1) return true;
-    error = "the row changed while its content was written";
-    return false;
+    if (updated.Rows() != 1) {
+        error = "the row changed while its content was written";
+        return false;
+    }
+    return writeStamp(row, updated.Value(0, 0), stamp, error);
+}
+
+// Writes the stamp's values into the row at `ctid`.
+bool PostgresBackend::writeStamp(const RowQuery& row, const std::string& ctid, const Stamp& stamp, std::string& error)
+{
+    if (!stamp) return true;
+    std::string update;
+    if (!appendStamp(stamp(), update, error)) return false;
+    if (update.empty()) return true;
+    return m_session.Run("UPDATE " + row.table + " SET " + update.substr(2) + " WHERE ctid = '" + ctid + "'", error);
 }
 
 bool PostgresBackend::ReadBlob(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,

@@ -50,13 +50,17 @@ const char* const kCreateStatements[] = {
     "INSERT INTO UserSettingsOptions (Name, Value) VALUES ('HistoryVersions', '10') ON CONFLICT DO NOTHING",
     // Before an overwrite stores new content, the old content becomes the next version of its
     // file (the large object moves, no byte is copied) and every computer's mark goes: the
-    // new content reaches no computer yet. A removal keeps the content the same way. Versions
-    // beyond the number the options keep are let go.
+    // new content reaches no computer yet. A writer that does not set a new hash (an older
+    // program) leaves none, since the old one would call the new content damaged. A removal
+    // keeps the content the same way. Versions beyond the number the options keep are let go.
     "CREATE OR REPLACE FUNCTION UserSettings_Keep() RETURNS trigger LANGUAGE plpgsql AS $$\n"
     "BEGIN\n"
     "  IF TG_OP = 'UPDATE' THEN\n"
     "    IF NEW.DocContent IS NOT DISTINCT FROM OLD.DocContent THEN RETURN NEW; END IF;\n"
     "    NEW.UpdateComputer := '';\n"
+    "    IF NEW.ContentHash IS NOT DISTINCT FROM OLD.ContentHash THEN\n"
+    "      NEW.ContentHash := NULL; NEW.StoredAt := NULL; NEW.StoredBy := NULL;\n"
+    "    END IF;\n"
     "  END IF;\n"
     "  IF OLD.DocContent IS NOT NULL THEN\n"
     "    PERFORM pg_advisory_xact_lock(hashtext(COALESCE(OLD.UserLogName, '') || '/' || COALESCE(OLD.FilePathName, "

@@ -12,6 +12,7 @@
 #include "RowQuery.h"
 #include "SqliteFailure.h"
 #include "SqliteHandles.h"
+#include "SqliteHistory.h"
 #include "SqliteSchema.h"
 #include "qzdb/RefCounted.h"
 
@@ -137,8 +138,8 @@ private:
     bool runWithText(const std::string& sql, const std::string& text, sqlite3_int64 rowid, std::string& error);
     bool locateRow(const RowQuery& row, sqlite3_int64& rowid, std::string& error);
     bool streamIn(const RowQuery& row, const std::string& column, sqlite3_int64 rowid, std::uint64_t size,
-                  const ChunkSource& source, std::string& error);
-    bool writeStamp(const RowQuery& row, sqlite3_int64 rowid, const Stamp& stamp, std::string& error);
+                  const ChunkSource& source, bool history, std::string& error);
+    bool writeStamp(const RowQuery& row, sqlite3_int64 rowid, const Stamp& stamp, bool history, std::string& error);
     bool beginRead(const std::string& rowQuery, const std::string& column, Transaction& transaction, SqliteBlob& blob,
                    sqlite3_int64& rowid, std::string& error);
     bool readDigest(const RowQuery& row, const std::string& digestColumn, sqlite3_int64 rowid,
@@ -258,9 +259,11 @@ bool SqliteBackend::WriteBlob(const std::string& rowQuery, const std::string& co
     }
     Transaction transaction(m_db.get());
     sqlite3_int64 rowid = 0;
+    const bool history = HasHistory(row.table, column);
     return transaction.Begin("BEGIN IMMEDIATE", error) && locateRow(row, rowid, error) &&
-           streamIn(row, column, rowid, size, source, error) && writeStamp(row, rowid, stamp, error) &&
-           transaction.Commit(error);
+           (!history || KeepReplacedContent(m_db.get(), rowid, error)) &&
+           streamIn(row, column, rowid, size, source, history, error) &&
+           writeStamp(row, rowid, stamp, history, error) && transaction.Commit(error);
 }
 
 // Runs `sql` with the text `text` bound to its first parameter and `rowid` to its second.
@@ -274,9 +277,13 @@ bool SqliteBackend::runWithText(const std::string& sql, const std::string& text,
     return stepAll(statement.get(), nullptr) == SQLITE_DONE || fail(error);
 }
 
-bool SqliteBackend::writeStamp(const RowQuery& row, sqlite3_int64 rowid, const Stamp& stamp, std::string& error)
+// Writes the stamp's values. Content with a history without a stamp gets no hash: the mark
+// that the overwrite put there goes.
+bool SqliteBackend::writeStamp(const RowQuery& row, sqlite3_int64 rowid, const Stamp& stamp, bool history,
+                               std::string& error)
 {
-    if (!stamp) return true;
+    if (!stamp)
+        return !history || run("UPDATE " + row.table + " SET ContentHash=NULL WHERE rowid=?", {rowid}, nullptr, error);
     for (const auto& [column, value] : stamp()) {
         if (!IsPlainIdentifier(column)) {
             error = "the stamp column " + column + " is not a plain identifier";
@@ -289,10 +296,14 @@ bool SqliteBackend::writeStamp(const RowQuery& row, sqlite3_int64 rowid, const S
 }
 
 // Sizes the column to `size` zero bytes, then overwrites them with the source's chunks.
+// Content with a history was kept already: the hash column carries the mark that tells the
+// triggers so until the stamp replaces it.
 bool SqliteBackend::streamIn(const RowQuery& row, const std::string& column, sqlite3_int64 rowid, std::uint64_t size,
-                             const ChunkSource& source, std::string& error)
+                             const ChunkSource& source, bool history, std::string& error)
 {
-    std::string resize = "UPDATE " + row.table + " SET " + column + "=zeroblob(?) WHERE rowid=?";
+    std::string resize = "UPDATE " + row.table + " SET " + column + "=zeroblob(?)" +
+                         (history ? std::string(", ContentHash='") + kContentKeptMark + "'" : std::string()) +
+                         " WHERE rowid=?";
     if (!run(resize, {static_cast<sqlite3_int64>(size), rowid}, nullptr, error)) return false;
     if (size == 0) return true;
     sqlite3_blob* raw = nullptr;

@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <set>
+#include <vector>
 
 #include "SqliteHandles.h"
+#include "SqliteHistory.h"
 
 namespace {
 
@@ -54,6 +56,11 @@ const char* const kCreateStatements[] = {
     // in the same transaction that stores the new one.
     "CREATE TRIGGER IF NOT EXISTS UserSettings_ClearMarks AFTER UPDATE OF DocContent ON UserSettings "
     "BEGIN UPDATE UserSettings SET UpdateComputer = '' WHERE ID = NEW.ID; END",
+    // A writer that replaces the content without a hash of it (an older program) leaves none:
+    // the old hash would call the new content damaged.
+    "CREATE TRIGGER IF NOT EXISTS UserSettings_ForgetStaleHash AFTER UPDATE OF DocContent ON UserSettings "
+    "WHEN NEW.ContentHash IS OLD.ContentHash "
+    "BEGIN UPDATE UserSettings SET ContentHash = NULL, StoredAt = NULL, StoredBy = NULL WHERE ID = NEW.ID; END",
     // One row per user and file: two uploads that both found no row insert one row, and the
     // second learns that it came late. Rows that older programs doubled stay as they are.
     "CREATE TRIGGER IF NOT EXISTS UserSettings_OneRowPerFile BEFORE INSERT ON UserSettings "
@@ -62,14 +69,15 @@ const char* const kCreateStatements[] = {
 };
 
 // What an overwrite or a removal does with the content it replaces: keeps it as the next
-// version of its file, and lets go of the versions beyond the number the options keep.
+// version of its file, and lets go of the versions beyond the number the options keep. An
+// overwrite through the transfer library has kept it already, chunk by chunk, and says so
+// with its mark in ContentHash.
 const char kKeepOldContent[] =
-    "WHEN OLD.DocContent IS NOT NULL "
     "BEGIN "
     "INSERT INTO UserSettingsHistory "
     "(UserLogName, FilePathName, Version, ContentHash, Content, StoredAt, StoredBy, Remark, ReplacedAt) "
-    "SELECT OLD.UserLogName, OLD.FilePathName, COALESCE(MAX(Version), 0) + 1, OLD.ContentHash, OLD.DocContent, "
-    "OLD.StoredAt, OLD.StoredBy, OLD.Remark, strftime('%Y-%m-%dT%H:%M:%SZ', 'now') "
+    "SELECT OLD.UserLogName, OLD.FilePathName, COALESCE(MAX(Version), 0) + 1, OLD.ContentHash, "
+    "OLD.DocContent, OLD.StoredAt, OLD.StoredBy, OLD.Remark, strftime('%Y-%m-%dT%H:%M:%SZ', 'now') "
     "FROM UserSettingsHistory WHERE UserLogName = OLD.UserLogName AND FilePathName = OLD.FilePathName; "
     "DELETE FROM UserSettingsHistory WHERE UserLogName = OLD.UserLogName AND FilePathName = OLD.FilePathName "
     "AND Version <= (SELECT MAX(Version) FROM UserSettingsHistory "
@@ -78,17 +86,28 @@ const char kKeepOldContent[] =
     "END";
 
 // The triggers that keep old content, by name and the event they follow.
-const char* const kKeepTriggers[][2] = {
-    {"UserSettings_KeepReplaced", "AFTER UPDATE OF DocContent"},
-    {"UserSettings_KeepRemoved", "AFTER DELETE"},
+struct KeepTrigger {
+    const char* name;
+    const char* event;
+    std::string when;
 };
+
+const std::vector<KeepTrigger>& keepTriggers()
+{
+    static const std::vector<KeepTrigger> triggers{
+        {"UserSettings_KeepReplaced", "AFTER UPDATE OF DocContent",
+         std::string("WHEN OLD.DocContent IS NOT NULL AND NEW.ContentHash IS NOT '") + kContentKeptMark + "' "},
+        {"UserSettings_KeepRemoved", "AFTER DELETE", "WHEN OLD.DocContent IS NOT NULL "},
+    };
+    return triggers;
+}
 
 // The objects a file that is up to date holds.
 const char kCountObjects[] =
     "SELECT COUNT(*) FROM sqlite_master WHERE name IN ('UserSettingsHistory', 'UserSettingsOptions', "
     "'UserSettings_ClearMarks', 'UserSettings_KeepReplaced', 'UserSettings_KeepRemoved', "
-    "'UserSettings_OneRowPerFile')";
-constexpr int kObjects = 6;
+    "'UserSettings_OneRowPerFile', 'UserSettings_ForgetStaleHash')";
+constexpr int kObjects = 7;
 
 bool exec(sqlite3* db, const std::string& sql, std::string& error)
 {
@@ -130,8 +149,9 @@ bool createAll(sqlite3* db, std::string& error)
     if (!exec(db, kCreateTable, error) || !addMissingColumns(db, error)) return false;
     for (const char* statement : kCreateStatements)
         if (!exec(db, statement, error)) return false;
-    for (const auto& [name, event] : kKeepTriggers) {
-        std::string create = std::string("CREATE TRIGGER IF NOT EXISTS ") + name + " " + event + " ON UserSettings ";
+    for (const KeepTrigger& trigger : keepTriggers()) {
+        std::string create = std::string("CREATE TRIGGER IF NOT EXISTS ") + trigger.name + " " + trigger.event +
+                             " ON UserSettings " + trigger.when;
         if (!exec(db, create + kKeepOldContent, error)) return false;
     }
     return true;

@@ -1,0 +1,22 @@
+// Versions of stored content in a SQLite file: before an overwrite through the transfer
+// library replaces a stored file's content, the old content is copied into the history table
+// chunk by chunk, so that memory does not grow with the file. (An overwrite or a removal by
+// any other statement is kept by the table's triggers, which copy the value whole.)
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+// The text that an overwrite puts in ContentHash while it runs: it tells the triggers that
+// the old content is kept already. No hash ever reads so.
+inline constexpr char kContentKeptMark[] = "#kept";
+
+// True when a write of `column` of `table` replaces stored settings content that has a
+// history (UserSettings.DocContent, in any case).
+bool HasHistory(const std::string& table, const std::string& column);
+
+// Inside the caller's write transaction: copies the content of the UserSettings row `rowid`
+// into a new version of its file, unless the content is null, and lets go of the versions
+// beyond the number the options keep. False with SQLite's message in `error`.
+bool KeepReplacedContent(sqlite3* db, sqlite3_int64 rowid, std::string& error);
