@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <initializer_list>
 
 #include "cli/CliFixture.h"
 #include "qzdb/Backend.h"
@@ -16,13 +17,13 @@ namespace fs = std::filesystem;
 
 class ReportedOutcomeTest : public CliTest {
 protected:
-    // Runs `statement` on the test database through a connection of its own.
-    void Execute(const std::string& statement)
+    // Runs `statements` on the test database through one connection of its own.
+    void Execute(std::initializer_list<std::string> statements)
     {
         std::string error;
         auto backend = QZRef<IQZDBBackend>::Adopt(QZOpenBackend(Database(), error));
         ASSERT_TRUE(backend) << error;
-        ASSERT_TRUE(backend->Execute(statement, error)) << error;
+        for (const std::string& statement : statements) ASSERT_TRUE(backend->Execute(statement, error)) << error;
     }
 };
 
@@ -58,7 +59,11 @@ TEST_P(ReportedOutcomeTest, SyncWithNothingStoredSaysSoAndKeepsTheFolder)
 TEST_P(ReportedOutcomeTest, CheckOnABrokenTableSaysWhy)
 {
     ASSERT_EQ(On("alpha", {"upload", WriteFile("a.ini", "a"), R"(Settings\bob\a.ini)"}).status, 0);
-    Execute("ALTER TABLE UserSettings DROP COLUMN UpdateComputer");
+    // The trigger that clears the list names the column: it goes first, as with a table that
+    // some other program made without the column.
+    Execute({"DROP TRIGGER IF EXISTS UserSettings_ClearMarks" +
+                 std::string(GetParam() == "sqlite" ? "" : " ON UserSettings"),
+             "ALTER TABLE UserSettings DROP COLUMN UpdateComputer"});
     ToolResult result = On("alpha", {"check"});
     EXPECT_EQ(result.status, 1) << result;
     EXPECT_EQ(result.out, "") << result;

@@ -151,8 +151,9 @@ TEST_P(BlobTest, OverwriteKeepsTheOldContentAndClearsMarksOnlyWhenItSucceeds)
     const std::string id = AddRow("bob", "a.ini");
     const std::string query = "SELECT * FROM UserSettings WHERE ID='" + id + "'";
     std::string error;
-    auto stamp = [] { return IQZDBBackend::ColumnValues{{"ContentHash", "h1"}, {"StoredBy", "alpha"}}; };
-    ASSERT_TRUE(m_backend->WriteBlob(query, "DocContent", 3, sourceOf("one"), stamp, error)) << error;
+    const std::string h1(IQZDBBackend::kDigestLength, '1');
+    const IQZDBBackend::Stamp stamp{{{"StoredBy", "alpha"}}, "ContentHash", [&] { return h1; }};
+    ASSERT_TRUE(m_backend->WriteBlob(query, "DocContent", 3, sourceOf("one"), &stamp, error)) << error;
     Exec("UPDATE UserSettings SET UpdateComputer='alpha;beta;' WHERE ID='" + id + "'");
     const CString where = CString(" FROM UserSettings WHERE ID='") + id.c_str() + "'";
     const CString versions = "SELECT COUNT(*) FROM UserSettingsHistory";
@@ -163,7 +164,7 @@ TEST_P(BlobTest, OverwriteKeepsTheOldContentAndClearsMarksOnlyWhenItSucceeds)
         buffer[0] = 'x';
         return 1;
     };
-    EXPECT_FALSE(m_backend->WriteBlob(query, "DocContent", 3, failsHalfWay, stamp, error));
+    EXPECT_FALSE(m_backend->WriteBlob(query, "DocContent", 3, failsHalfWay, &stamp, error));
     EXPECT_EQ(Read(query), "one");
     EXPECT_EQ(Db().GetSelectItemData("SELECT UpdateComputer" + where, "PDM"), "alpha;beta;");
     EXPECT_EQ(Db().GetRecordCount(versions, "PDM"), 0);
@@ -172,7 +173,7 @@ TEST_P(BlobTest, OverwriteKeepsTheOldContentAndClearsMarksOnlyWhenItSucceeds)
     EXPECT_EQ(Read(query), "two");
     EXPECT_EQ(Db().GetSelectItemData("SELECT UpdateComputer" + where, "PDM"), "");
     EXPECT_EQ(Db().GetRecordCount(versions, "PDM"), 1);
-    EXPECT_EQ(Db().GetSelectItemData("SELECT ContentHash FROM UserSettingsHistory", "PDM"), "h1");
+    EXPECT_EQ(Db().GetSelectItemData("SELECT ContentHash FROM UserSettingsHistory", "PDM"), h1.c_str());
     EXPECT_EQ(Db().GetSelectItemData("SELECT StoredBy FROM UserSettingsHistory", "PDM"), "alpha");
     EXPECT_EQ(Read("SELECT * FROM UserSettingsHistory WHERE Version='1'", "Content"), "one");
 }

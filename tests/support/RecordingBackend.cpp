@@ -96,7 +96,7 @@ std::uint64_t RecordingBackend::MaxBlobSize() const
 }
 
 bool RecordingBackend::WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
-                                 const ChunkSource& source, const Stamp& stamp, std::string& error)
+                                 const ChunkSource& source, const Stamp* stamp, std::string& error)
 {
     RecordedCall call{"WriteBlob", rowQuery, column, "", {}};
     char buffer[4096];
@@ -109,7 +109,10 @@ bool RecordingBackend::WriteBlob(const std::string& rowQuery, const std::string&
         }
         call.data.append(buffer, static_cast<std::size_t>(got));
     }
-    if (stamp) call.stamp = stamp();
+    if (stamp) {
+        call.stamp = stamp->values;
+        if (stamp->digest) call.stamp.emplace_back(stamp->digestColumn, stamp->digest());
+    }
     ScriptedAnswer result = answer(call);
     error = result.error;
     return result.ok;

@@ -30,7 +30,7 @@ struct RecordedCall {
     std::string statement;             // the query or statement, UTF-8
     std::string column;                // blob calls only
     std::string data;                  // WriteBlob only: the bytes stored
-    IQZDBBackend::ColumnValues stamp;  // WriteBlob only: what its stamp gave
+    IQZDBBackend::ColumnValues stamp;  // WriteBlob only: its stamp's values, then its digest
 };
 
 struct ScriptedAnswer {
@@ -69,7 +69,7 @@ public:
     using IQZDBBackend::ReadBlob;
     using IQZDBBackend::WriteBlob;
     bool WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
-                   const ChunkSource& source, const Stamp& stamp, std::string& error) override;
+                   const ChunkSource& source, const Stamp* stamp, std::string& error) override;
     bool BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
                   std::string& error) override;
     bool ReadBlob(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,

@@ -96,7 +96,7 @@ public:
     using IQZDBBackend::ReadBlob;
     using IQZDBBackend::WriteBlob;
     bool WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
-                   const ChunkSource& source, const Stamp& stamp, std::string& error) override;
+                   const ChunkSource& source, const Stamp* stamp, std::string& error) override;
     bool BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
                   std::string& error) override;
     bool ReadBlob(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,
@@ -105,8 +105,8 @@ public:
 
 private:
     bool replaceContent(const RowQuery& row, const std::string& column, std::uint64_t size, const ChunkSource& source,
-                        const Stamp& stamp, std::string& error);
-    bool writeStamp(const RowQuery& row, const std::string& ctid, const Stamp& stamp, std::string& error);
+                        const Stamp* stamp, std::string& error);
+    bool writeStamp(const RowQuery& row, const std::string& ctid, const Stamp* stamp, std::string& error);
     bool beginRead(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,
                    PostgresTransaction& transaction, std::optional<unsigned int>& oid, BlobHeader& header,
                    std::string& error);
@@ -135,7 +135,7 @@ bool PostgresBackend::QueryColumn(const std::string& query, Values& values, std:
 }
 
 bool PostgresBackend::WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
-                                const ChunkSource& source, const Stamp& stamp, std::string& error)
+                                const ChunkSource& source, const Stamp* stamp, std::string& error)
 {
     if (size > m_maxBlobSize) {
         error = "the value of " + std::to_string(size) + " bytes exceeds the database's limit of " +
@@ -153,7 +153,7 @@ bool PostgresBackend::WriteBlob(const std::string& rowQuery, const std::string& 
 // trigger on the table removes the object the row held before. On failure the caller's
 // rollback undoes all of it.
 bool PostgresBackend::replaceContent(const RowQuery& row, const std::string& column, std::uint64_t size,
-                                     const ChunkSource& source, const Stamp& stamp, std::string& error)
+                                     const ChunkSource& source, const Stamp* stamp, std::string& error)
 {
     PostgresResult located;
     if (!m_session.Run(selectRow(row, "ctid, " + column, " FOR UPDATE"), located, error) ||
@@ -175,11 +175,13 @@ bool PostgresBackend::replaceContent(const RowQuery& row, const std::string& col
 }
 
 // Writes the stamp's values into the row at `ctid`.
-bool PostgresBackend::writeStamp(const RowQuery& row, const std::string& ctid, const Stamp& stamp, std::string& error)
+bool PostgresBackend::writeStamp(const RowQuery& row, const std::string& ctid, const Stamp* stamp, std::string& error)
 {
     if (!stamp) return true;
+    ColumnValues values = stamp->values;
+    if (stamp->digest) values.emplace_back(stamp->digestColumn, stamp->digest());
     std::string update;
-    if (!appendStamp(stamp(), update, error)) return false;
+    if (!appendStamp(values, update, error)) return false;
     if (update.empty()) return true;
     return m_session.Run("UPDATE " + row.table + " SET " + update.substr(2) + " WHERE ctid = '" + ctid + "'", error);
 }

@@ -113,7 +113,7 @@ public:
     using IQZDBBackend::ReadBlob;
     using IQZDBBackend::WriteBlob;
     bool WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
-                   const ChunkSource& source, const Stamp& stamp, std::string& error) override;
+                   const ChunkSource& source, const Stamp* stamp, std::string& error) override;
     bool BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
                   std::string& error) override;
     bool ReadBlob(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,
@@ -137,9 +137,11 @@ private:
     bool run(const std::string& sql, std::initializer_list<sqlite3_int64> params, Values* values, std::string& error);
     bool runWithText(const std::string& sql, const std::string& text, sqlite3_int64 rowid, std::string& error);
     bool locateRow(const RowQuery& row, sqlite3_int64& rowid, std::string& error);
+    bool resize(const RowQuery& row, const std::string& column, sqlite3_int64 rowid, std::uint64_t size,
+                const Stamp* stamp, bool history, std::string& error);
     bool streamIn(const RowQuery& row, const std::string& column, sqlite3_int64 rowid, std::uint64_t size,
-                  const ChunkSource& source, bool history, std::string& error);
-    bool writeStamp(const RowQuery& row, sqlite3_int64 rowid, const Stamp& stamp, bool history, std::string& error);
+                  const ChunkSource& source, std::string& error);
+    bool writeDigest(const RowQuery& row, sqlite3_int64 rowid, const Stamp* stamp, bool history, std::string& error);
     bool beginRead(const std::string& rowQuery, const std::string& column, Transaction& transaction, SqliteBlob& blob,
                    sqlite3_int64& rowid, std::string& error);
     bool readDigest(const RowQuery& row, const std::string& digestColumn, sqlite3_int64 rowid,
@@ -244,7 +246,7 @@ bool SqliteBackend::locateRow(const RowQuery& row, sqlite3_int64& rowid, std::st
 }
 
 bool SqliteBackend::WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
-                              const ChunkSource& source, const Stamp& stamp, std::string& error)
+                              const ChunkSource& source, const Stamp* stamp, std::string& error)
 {
     if (size > MaxBlobSize()) {
         error = "the value of " + std::to_string(size) + " bytes exceeds the database's limit of " +
@@ -262,8 +264,38 @@ bool SqliteBackend::WriteBlob(const std::string& rowQuery, const std::string& co
     const bool history = HasHistory(row.table, column);
     return transaction.Begin("BEGIN IMMEDIATE", error) && locateRow(row, rowid, error) &&
            (!history || KeepReplacedContent(m_db.get(), rowid, error)) &&
-           streamIn(row, column, rowid, size, source, history, error) &&
-           writeStamp(row, rowid, stamp, history, error) && transaction.Commit(error);
+           resize(row, column, rowid, size, stamp, history, error) &&
+           streamIn(row, column, rowid, size, source, error) && writeDigest(row, rowid, stamp, history, error) &&
+           transaction.Commit(error);
+}
+
+// Sizes the column to `size` zero bytes and writes the stamp's values, in one statement: a
+// row holding a large value is never written whole again, which would read the value into
+// memory. Content with a history was kept already; the row loses every computer's mark, and
+// its hash column carries the mark that tells the triggers so, at the length of the hash
+// that takes its place.
+bool SqliteBackend::resize(const RowQuery& row, const std::string& column, sqlite3_int64 rowid, std::uint64_t size,
+                           const Stamp* stamp, bool history, std::string& error)
+{
+    const ColumnValues values = stamp ? stamp->values : ColumnValues();
+    std::string sql = "UPDATE " + row.table + " SET " + column + "=zeroblob(?)";
+    for (const auto& entry : values) {
+        if (!IsPlainIdentifier(entry.first)) {
+            error = "the stamp column " + entry.first + " is not a plain identifier";
+            return false;
+        }
+        sql += ", " + entry.first + "=?";
+    }
+    if (history) sql += std::string(", UpdateComputer='', ContentHash='") + kContentKeptMark + "'";
+    SqliteStatement statement;
+    if (!compile(sql + " WHERE rowid=?", statement, error)) return false;
+    int index = 1;
+    sqlite3_bind_int64(statement.get(), index++, static_cast<sqlite3_int64>(size));
+    for (const auto& entry : values)
+        sqlite3_bind_text(statement.get(), index++, entry.second.data(), static_cast<int>(entry.second.size()),
+                          SQLITE_TRANSIENT);
+    sqlite3_bind_int64(statement.get(), index, rowid);
+    return stepAll(statement.get(), nullptr) == SQLITE_DONE || fail(error);
 }
 
 // Runs `sql` with the text `text` bound to its first parameter and `rowid` to its second.
@@ -277,34 +309,34 @@ bool SqliteBackend::runWithText(const std::string& sql, const std::string& text,
     return stepAll(statement.get(), nullptr) == SQLITE_DONE || fail(error);
 }
 
-// Writes the stamp's values. Content with a history without a stamp gets no hash: the mark
-// that the overwrite put there goes.
-bool SqliteBackend::writeStamp(const RowQuery& row, sqlite3_int64 rowid, const Stamp& stamp, bool history,
-                               std::string& error)
+// Writes the content's digest. Where the row holds the mark, the digest takes its place
+// byte for byte, so the row is not written again; without a digest the mark goes.
+bool SqliteBackend::writeDigest(const RowQuery& row, sqlite3_int64 rowid, const Stamp* stamp, bool history,
+                                std::string& error)
 {
-    if (!stamp)
+    const bool hasDigest = stamp && stamp->digest;
+    if (!hasDigest)
         return !history || run("UPDATE " + row.table + " SET ContentHash=NULL WHERE rowid=?", {rowid}, nullptr, error);
-    for (const auto& [column, value] : stamp()) {
-        if (!IsPlainIdentifier(column)) {
-            error = "the stamp column " + column + " is not a plain identifier";
-            return false;
-        }
-        if (!runWithText("UPDATE " + row.table + " SET " + column + "=? WHERE rowid=?", value, rowid, error))
-            return false;
+    const std::string digest = stamp->digest();
+    if (!IsPlainIdentifier(stamp->digestColumn) || digest.size() != kDigestLength) {
+        error = "the digest or its column cannot be stored";
+        return false;
     }
-    return true;
+    if (!history)
+        return runWithText("UPDATE " + row.table + " SET " + stamp->digestColumn + "=? WHERE rowid=?", digest, rowid,
+                           error);
+    sqlite3_blob* raw = nullptr;
+    if (sqlite3_blob_open(m_db.get(), "main", row.table.c_str(), stamp->digestColumn.c_str(), rowid, 1, &raw) !=
+        SQLITE_OK)
+        return fail(error);
+    SqliteBlob blob(raw);
+    return sqlite3_blob_write(raw, digest.data(), static_cast<int>(digest.size()), 0) == SQLITE_OK || fail(error);
 }
 
-// Sizes the column to `size` zero bytes, then overwrites them with the source's chunks.
-// Content with a history was kept already: the hash column carries the mark that tells the
-// triggers so until the stamp replaces it.
+// Overwrites the column's zero bytes with the source's chunks.
 bool SqliteBackend::streamIn(const RowQuery& row, const std::string& column, sqlite3_int64 rowid, std::uint64_t size,
-                             const ChunkSource& source, bool history, std::string& error)
+                             const ChunkSource& source, std::string& error)
 {
-    std::string resize = "UPDATE " + row.table + " SET " + column + "=zeroblob(?)" +
-                         (history ? std::string(", ContentHash='") + kContentKeptMark + "'" : std::string()) +
-                         " WHERE rowid=?";
-    if (!run(resize, {static_cast<sqlite3_int64>(size), rowid}, nullptr, error)) return false;
     if (size == 0) return true;
     sqlite3_blob* raw = nullptr;
     int rc = sqlite3_blob_open(m_db.get(), "main", row.table.c_str(), column.c_str(), rowid, 1, &raw);

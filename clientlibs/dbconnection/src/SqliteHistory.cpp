@@ -11,15 +11,20 @@ namespace {
 
 constexpr int kChunkSize = 1 << 20;
 
-const char kContentSize[] = "SELECT length(DocContent) FROM UserSettings WHERE rowid=?1 AND DocContent IS NOT NULL";
+// length() reads the size without reading the value.
+const char kContentSize[] = "SELECT length(DocContent) FROM UserSettings WHERE rowid=?1";
 
-// A new version of the row's file, with room for its content.
+// A new version of the row's file, with room for its content. Written with VALUES: SQLite
+// sizes a zero-filled value without holding it in memory there, and not in INSERT ... SELECT.
 const char kAddVersion[] =
     "INSERT INTO UserSettingsHistory "
-    "(UserLogName, FilePathName, Version, ContentHash, Content, StoredAt, StoredBy, Remark, ReplacedAt) "
-    "SELECT u.UserLogName, u.FilePathName, (SELECT COALESCE(MAX(h.Version), 0) + 1 FROM UserSettingsHistory h "
-    "WHERE h.UserLogName = u.UserLogName AND h.FilePathName = u.FilePathName), u.ContentHash, zeroblob(?2), "
-    "u.StoredAt, u.StoredBy, u.Remark, strftime('%Y-%m-%dT%H:%M:%SZ', 'now') FROM UserSettings u WHERE u.rowid=?1";
+    "(UserLogName, FilePathName, Version, ContentHash, StoredAt, StoredBy, Remark, ReplacedAt, Content) VALUES ("
+    "(SELECT UserLogName FROM UserSettings WHERE rowid=?1), (SELECT FilePathName FROM UserSettings WHERE rowid=?1), "
+    "(SELECT COALESCE(MAX(h.Version), 0) + 1 FROM UserSettingsHistory h JOIN UserSettings u "
+    "ON h.UserLogName = u.UserLogName AND h.FilePathName = u.FilePathName WHERE u.rowid=?1), "
+    "(SELECT ContentHash FROM UserSettings WHERE rowid=?1), (SELECT StoredAt FROM UserSettings WHERE rowid=?1), "
+    "(SELECT StoredBy FROM UserSettings WHERE rowid=?1), (SELECT Remark FROM UserSettings WHERE rowid=?1), "
+    "strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), zeroblob(?2))";
 
 const char kDropOldVersions[] =
     "DELETE FROM UserSettingsHistory WHERE ID IN (SELECT h.ID FROM UserSettingsHistory h JOIN UserSettings u "
@@ -45,7 +50,7 @@ bool run(sqlite3* db, const char* sql, sqlite3_int64 first, sqlite3_int64 second
     sqlite3_bind_int64(raw, 1, first);
     if (sqlite3_bind_parameter_count(raw) > 1) sqlite3_bind_int64(raw, 2, second);
     int rc = sqlite3_step(raw);
-    found = rc == SQLITE_ROW;
+    found = rc == SQLITE_ROW && sqlite3_column_type(raw, 0) != SQLITE_NULL;
     if (found && value) *value = sqlite3_column_int64(raw, 0);
     while (rc == SQLITE_ROW) rc = sqlite3_step(raw);
     return rc == SQLITE_DONE || fail(db, error);

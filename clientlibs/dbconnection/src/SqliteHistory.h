@@ -9,8 +9,10 @@
 #include <string>
 
 // The text that an overwrite puts in ContentHash while it runs: it tells the triggers that
-// the old content is kept already. No hash ever reads so.
-inline constexpr char kContentKeptMark[] = "#kept";
+// the old content is kept already, and has the length of a hash, so that the hash can take
+// its place without the row being written again. No hash ever reads so.
+inline constexpr char kContentKeptMark[] = "#kept-while-the-content-is-written##############################";
+static_assert(sizeof(kContentKeptMark) == 65, "the mark has the length of a SHA-256 in hex");
 
 // True when a write of `column` of `table` replaces stored settings content that has a
 // history (UserSettings.DocContent, in any case).

@@ -211,10 +211,13 @@ std::string machineName()
     return name;
 }
 
-// What an upload stores beside the content: its hash, the time and this computer.
-IQZDBBackend::ColumnValues contentStamp(Sha256& hash)
+// What an upload stores beside the content: the time, this computer, and the content's hash
+// once every byte went through `hash`.
+IQZDBBackend::Stamp contentStamp(Sha256& hash)
 {
-    return {{kDigestColumn, hash.HexDigest()}, {kStoredAtColumn, utcNow()}, {kStoredByColumn, machineName()}};
+    return {{{kStoredAtColumn, utcNow()}, {kStoredByColumn, machineName()}}, kDigestColumn, [&hash] {
+                return hash.HexDigest();
+            }};
 }
 
 }  // namespace
@@ -293,8 +296,8 @@ int CQZSaveFileToDB::PushFileToDB(CString rowQuery, CString localFile, CString c
         }
         return got;
     };
-    auto stamp = [&] { return contentStamp(hash); };
-    if (!request.backend->WriteBlob(request.rowQuery, request.column, size, source, stamp, error)) {
+    const IQZDBBackend::Stamp stamp = contentStamp(hash);
+    if (!request.backend->WriteBlob(request.rowQuery, request.column, size, source, &stamp, error)) {
         m_nLastError = readError ? readError : EIO;
         RecordTransferFailure(readError ? "cannot read " + request.localPath + ": " + std::strerror(readError)
                                         : "cannot store the file in the database: " + error);

@@ -43,22 +43,29 @@ public:
     // Chunk consumer for ReadBlob: takes `size` bytes; false stops the transfer.
     using ChunkSink = std::function<bool(const char* data, std::size_t size)>;
 
-    // Column values that a transfer stores beside the content in the same transaction, as
-    // (column, text) pairs: known only once the last chunk was taken (the content's hash).
+    // What a transfer stores beside the content, in the same transaction: column values known
+    // before the first chunk, and the content's digest, known once the last chunk was taken.
     using ColumnValues = std::vector<std::pair<std::string, std::string>>;
-    using Stamp = std::function<ColumnValues()>;
+    static constexpr std::size_t kDigestLength = 64;
+    struct Stamp {
+        ColumnValues values;
+        std::string digestColumn;             // empty: no digest is stored
+        std::function<std::string()> digest;  // asked once, after the last chunk; kDigestLength
+                                              // characters
+    };
 
     // Stores exactly `size` bytes, taken from `source` chunk by chunk, in `column` of the one
-    // row that `rowQuery` ("SELECT * FROM <table> WHERE ...") designates, and then the values
-    // that `stamp` (when set) gives, in the same transaction. All or nothing: on any failure
+    // row that `rowQuery` ("SELECT * FROM <table> WHERE ...") designates, with the values and
+    // the digest of `stamp` (when given), in one transaction. All or nothing: on any failure
     // (no row or several rows, a short source, a stamp column that is not there, a database
-    // error) the row keeps its old values. False on failure, with the reason in `error`.
+    // error) the row keeps its old values. Memory does not grow with `size`. False on
+    // failure, with the reason in `error`.
     virtual bool WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
-                           const ChunkSource& source, const Stamp& stamp, std::string& error) = 0;
+                           const ChunkSource& source, const Stamp* stamp, std::string& error) = 0;
     bool WriteBlob(const std::string& rowQuery, const std::string& column, std::uint64_t size,
                    const ChunkSource& source, std::string& error)
     {
-        return WriteBlob(rowQuery, column, size, source, Stamp(), error);
+        return WriteBlob(rowQuery, column, size, source, nullptr, error);
     }
 
     // The size in bytes of the value of `column` of the one row that `rowQuery` designates
