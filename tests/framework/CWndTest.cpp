@@ -130,6 +130,36 @@ TEST(CWndTest, ChildWindowsAreDestroyedWithTheirParentAndTheirObjectsLetGo)
     EXPECT_EQ(child.m_hWnd, nullptr);
 }
 
+// A window object that makes a child window object while its own window is being created.
+class ParentMakingChild : public CWnd {
+public:
+    CWnd child;
+
+    int OnCreate(LPCREATESTRUCTA create)
+    {
+        if (!child.Create(nullptr, "", WS_VISIBLE, CRect(0, 0, 10, 10), this, 4)) return -1;
+        return CWnd::OnCreate(create);
+    }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ParentMakingChild, CWnd)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST(CWndTest, ObjectsMadeDuringAnotherCreationGetTheirOwnWindows)
+{
+    ParentMakingChild parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "", 0, 0, 0, 50, 50, nullptr, nullptr));
+    EXPECT_EQ(CWnd::FromHandlePermanent(parent.m_hWnd), &parent);
+    EXPECT_EQ(CWnd::FromHandlePermanent(parent.child.m_hWnd), &parent.child);
+    EXPECT_EQ(parent.child.GetParent(), &parent);
+    CWnd later;
+    ASSERT_TRUE(later.CreateEx(0, nullptr, "", 0, 0, 0, 5, 5, nullptr, nullptr));
+    EXPECT_EQ(CWnd::FromHandlePermanent(later.m_hWnd), &later);
+}
+
 TEST(CWndTest, WindowsTheFrameworkDidNotMakeGetTemporaryObjectsOfTheirClass)
 {
     TestWindows windows;

@@ -26,14 +26,19 @@ LPCSTR plainWindowClass()
 // One CreateWindowExA on behalf of an object: while it lasts, the thread's next new window
 // is attached to the object and routed through AfxWndProc.
 struct WndCreation {
-    explicit WndCreation(CWnd* object) : previous(t_object)
+    // A creation inside another's messages (a child made in WM_CREATE) uses the hook the
+    // outer one installed, so that the thread has one hook of ours to pass calls on from.
+    explicit WndCreation(CWnd* object) : previous(t_object), installed(t_hook == nullptr)
     {
         t_object = object;
-        hook = SetWindowsHookExA(WH_CBT, &onCreate, nullptr, GetCurrentThreadId());
+        if (installed) t_hook = SetWindowsHookExA(WH_CBT, &onCreate, nullptr, GetCurrentThreadId());
     }
     ~WndCreation()
     {
-        UnhookWindowsHookEx(hook);
+        if (installed) {
+            UnhookWindowsHookEx(t_hook);
+            t_hook = nullptr;
+        }
         t_object = previous;
     }
     WndCreation(const WndCreation&) = delete;
@@ -46,15 +51,17 @@ struct WndCreation {
             t_object = nullptr;  // windows that this one creates are not the object's
             object->SubclassWindow(reinterpret_cast<HWND>(wParam));
         }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
+        return CallNextHookEx(t_hook, code, wParam, lParam);
     }
 
-    static thread_local CWnd* t_object;
+    static thread_local CWnd* t_object;  // the object whose window comes next
+    static thread_local HHOOK t_hook;    // our hook while any creation lasts
     CWnd* previous;
-    HHOOK hook;
+    bool installed;
 };
 
 thread_local CWnd* WndCreation::t_object = nullptr;
+thread_local HHOOK WndCreation::t_hook = nullptr;
 
 CWnd::~CWnd()
 {
