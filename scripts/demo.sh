@@ -5,6 +5,7 @@
 set -euo pipefail
 
 tool="$(cd "${1:?usage: scripts/demo.sh BUILD_DIR}" && pwd)/bin/qzsettings"
+examples="$(cd "$(dirname "${BASH_SOURCE[0]}")/../examples" && pwd)"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/qzsettings-demo.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
@@ -108,6 +109,18 @@ step 0 "bob wants his blue colours back: version 1 becomes the stored content ag
 step 0 "alpha syncs and has the blue colours again" alpha sync
 show "alpha's editor settings" cat alpha/Settings/bob/editor.ini
 sed 's/^/  /' alpha/Settings/bob/editor.ini
+
+echo
+echo "A product structure with Chinese names, shown as the module's tree control paints it."
+qztree="$(dirname "$tool")/qztree"
+show "The structure as an indented tree" qztree print "$examples/gearbox.csv"
+"$qztree" print "$examples/gearbox.csv" | sed 's/^/  /'
+show "The structure as a picture" qztree render "$examples/gearbox.csv" --out gearbox.png
+status=0
+"$qztree" render "$examples/gearbox.csv" --out gearbox.png | sed 's/^/  /' || status=$?
+printf '  -> exit status %d\n' "$status"
+[ "$status" -eq 0 ] || surprises=$((surprises + 1))
+echo "  (examples/gearbox.png in the repository is this picture; the README shows it)"
 
 echo
 if [ "$surprises" -ne 0 ]; then

@@ -1,0 +1,39 @@
+#include "Command.h"
+#include "Commands.h"
+
+const std::vector<Command>& Commands()
+{
+    static const std::vector<Command> commands{
+        {"render",
+         "render STRUCTURE.csv --out PICTURE.png [--order codenum|code|itemno] [--depth N]",
+         {{"--out", "PICTURE.png", true, "the PNG file to write"},
+          {"--order", "ORDER", false, "children by codenum (default), code or itemno"},
+          {"--depth", "N", false, "expand N levels (1: top items only); every level by default"}},
+         "paint a product structure as a tree into a PNG picture",
+         "Reads the product structure, builds it in the extended tree control with each item's\n"
+         "children in the chosen order, expands it to the chosen depth, gives items their colour\n"
+         "and bold (top items a larger font), and writes the control's picture as a PNG file.\n"
+         "Each row shows the item's code and name.\n"
+         "\n"
+         "STRUCTURE.csv is UTF-8 with the header line upcode,itemno,code,name,colour,bold and\n"
+         "one line per item: the code of the item one level up (empty for a top item), the item\n"
+         "number, the code, the name, a colour #RRGGBB or empty, bold 1, 0 or empty. Fields\n"
+         "holding commas, quotes or line breaks are quoted as in RFC 4180.\n"
+         "\n"
+         "orders: codenum reads codes as dash-separated numbers (12-3 before 12-10), code\n"
+         "compares them as text, itemno sorts by item number.",
+         "qztree render examples/gearbox.csv --out gearbox.png\n"
+         "qztree render examples/gearbox.csv --out top.png --depth 2 --order itemno",
+         RunRender},
+        {"print",
+         "print STRUCTURE.csv [--order codenum|code|itemno] [--depth N]",
+         {{"--order", "ORDER", false, "children by codenum (default), code or itemno"},
+          {"--depth", "N", false, "show N levels; every level by default"}},
+         "print a product structure as an indented tree",
+         "Reads the product structure as render does and prints the rows render would paint,\n"
+         "two spaces deeper for each level, with each item's colour and bold.",
+         "qztree print examples/gearbox.csv --order code",
+         RunPrint},
+    };
+    return commands;
+}

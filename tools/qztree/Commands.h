@@ -1,0 +1,7 @@
+// What the commands of qztree do.
+#pragma once
+
+#include "Command.h"
+
+int RunRender(const Arguments& arguments);
+int RunPrint(const Arguments& arguments);
