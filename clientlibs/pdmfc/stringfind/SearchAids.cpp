@@ -1,0 +1,70 @@
+#include "SearchAids.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace stringfind {
+
+namespace {
+
+void AddSetFirstBytes(const unsigned char* set, std::bitset<256>& bytes)
+{
+    for (unsigned code = 1; code < 256; ++code)
+        if (SetHolds(set, code)) bytes.set(code);
+    const unsigned char* ranges = set + kSetBitmapSize;
+    const int count = ranges[0] * 256 + ranges[1];
+    for (int i = 0; i < count; ++i)
+        for (unsigned lead = ranges[2 + 4 * i]; lead <= ranges[2 + 4 * i + 2]; ++lead) bytes.set(lead);
+}
+
+// The bytes a match can begin with, following every path that consumes nothing (^ and $
+// are taken as passable), and whether such a path reaches the end of the program.
+void FindFirstBytes(const unsigned char* program, SearchAids& aids)
+{
+    std::vector<const unsigned char*> pending{program};
+    std::unordered_set<const unsigned char*> seen;
+    while (!pending.empty()) {
+        const unsigned char* node = pending.back();
+        pending.pop_back();
+        if (!node || !seen.insert(node).second) continue;
+        const unsigned char* next = NextOf(node);
+        switch (OpOf(node)) {
+            case END:
+                aids.matchesEmpty = true;
+                break;
+            case BRANCH:
+                pending.push_back(OperandOf(node));
+                if (next && OpOf(next) == BRANCH) pending.push_back(next);
+                break;
+            case EXACTLY:
+                aids.firstBytes.set(OperandOf(node)[0]);
+                break;
+            case ANYOF:
+                AddSetFirstBytes(OperandOf(node), aids.firstBytes);
+                break;
+            case ANY:
+            case ANYBUT:
+                aids.firstBytes.set();
+                aids.firstBytes.reset(0);
+                break;
+            default:
+                pending.push_back(next);
+        }
+    }
+}
+
+}  // namespace
+
+SearchAids FindSearchAids(const unsigned char* program)
+{
+    SearchAids aids;
+    FindFirstBytes(program, aids);
+    const unsigned char* next = NextOf(program);
+    if (!next || OpOf(next) != END) return aids;
+    const unsigned char* scan = OperandOf(program);
+    aids.anchored = OpOf(scan) == BOL;
+    for (; OpOf(scan) == EXACTLY; scan = NextOf(scan)) aids.prefix += reinterpret_cast<const char*>(OperandOf(scan));
+    return aids;
+}
+
+}  // namespace stringfind
