@@ -37,8 +37,11 @@ int Candidates::NextWithPrefix(int from)
 
 int Candidates::NextByFirstByte(int from)
 {
-    for (int position = from; position < m_length; ++position)
-        if (m_aids.firstBytes[m_text[position]] && IsBoundary(position)) return position;
+    const bool* first = m_aids.firstBytes.data();
+    for (int position = from; position < m_length; ++position) {
+        if (!first[m_text[position]]) continue;
+        if (IsBoundary(position)) return position;
+    }
     return m_length;
 }
 

@@ -45,6 +45,7 @@ StringFindProgram* Compiler::Build(const char* pattern)
     }
     m_find.m_nGroups = m_nGroups;
     program->aids = FindSearchAids(program->Code());
+    program->slotCount = 2 * (m_nGroups + 1);
     return program;
 }
 

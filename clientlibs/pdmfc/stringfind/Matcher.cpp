@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Candidates.h"
@@ -15,7 +16,7 @@ namespace {
 // for each, the node it waits at and its slots.
 class ThreadList {
 public:
-    explicit ThreadList(int programSize) : m_stamps(programSize, 0) {}
+    ThreadList(int programSize, int slotCount) : m_stamps(programSize, 0), m_nSlotCount(slotCount) {}
 
     // Forgets every path (the nodes seen included).
     void Clear()
@@ -34,15 +35,16 @@ public:
     void Add(int node, const int* slots)
     {
         m_nodes.push_back(node);
-        m_slots.insert(m_slots.end(), slots, slots + kSlotCount);
+        m_slots.insert(m_slots.end(), slots, slots + m_nSlotCount);
     }
     int Size() const { return static_cast<int>(m_nodes.size()); }
     int Node(int i) const { return m_nodes[i]; }
-    const int* Slots(int i) const { return m_slots.data() + i * kSlotCount; }
+    const int* Slots(int i) const { return m_slots.data() + i * m_nSlotCount; }
 
 private:
     std::vector<std::uint64_t> m_stamps;
     std::uint64_t m_nStamp = 1;
+    int m_nSlotCount;
     std::vector<int> m_nodes;
     std::vector<int> m_slots;
 };
@@ -54,8 +56,9 @@ public:
           m_text(text),
           m_length(length),
           m_candidates(program.aids, text, length),
-          m_current(program.Size()),
-          m_next(program.Size())
+          m_nSlotCount(program.slotCount),
+          m_current(program.Size(), program.slotCount),
+          m_next(program.Size(), program.slotCount)
     {
     }
 
@@ -81,6 +84,7 @@ private:
     const unsigned char* m_text;
     int m_length;
     Candidates m_candidates;
+    int m_nSlotCount;
     ThreadList m_current;
     ThreadList m_next;
     std::vector<Pending> m_pending;
@@ -191,12 +195,12 @@ bool PikeSearch::Run(int slots[kSlotCount])
         for (int i = 0; i < m_current.Size(); ++i) {
             const int node = m_current.Node(i);
             if (OpOf(m_code + node) == END) {
-                std::copy_n(m_current.Slots(i), kSlotCount, slots);
+                std::copy_n(m_current.Slots(i), m_nSlotCount, slots);
                 matched = true;
                 break;
             }
             if (length == 0 || !Accepts(node, position, length)) continue;
-            std::copy_n(m_current.Slots(i), kSlotCount, m_work);
+            std::copy_n(m_current.Slots(i), m_nSlotCount, m_work);
             Follow(m_next, Offset(NextOf(m_code + node)), position + length);
         }
         std::swap(m_current, m_next);
@@ -211,6 +215,9 @@ bool PikeSearch::Run(int slots[kSlotCount])
 
 bool Search(const StringFindProgram& program, const unsigned char* text, int length, int slots[kSlotCount])
 {
+    const std::string& required = program.aids.required;
+    if (!required.empty() && !memmem(text, length, required.data(), required.size())) return false;
+    std::fill_n(slots, kSlotCount, -1);
     PikeSearch search(program, text, length);
     return search.Run(slots);
 }

@@ -9,8 +9,8 @@
 //   others   none
 #pragma once
 
+#include <array>
 #include <atomic>
-#include <bitset>
 #include <memory>
 #include <string>
 
@@ -50,10 +50,11 @@ bool SetHolds(const unsigned char* set, unsigned code);
 
 // What the search learns from a program before it runs it.
 struct SearchAids {
-    std::bitset<256> firstBytes;  // bytes that can begin a match
-    bool matchesEmpty = false;    // a match may be empty (every position is a candidate)
-    bool anchored = false;        // every match starts at the start of the text
-    std::string prefix;           // bytes every match begins with
+    std::array<bool, 256> firstBytes{};  // bytes that can begin a match
+    bool matchesEmpty = false;           // a match may be empty (every position is a candidate)
+    bool anchored = false;               // every match starts at the start of the text
+    std::string prefix;                  // bytes every match begins with
+    std::string required;                // bytes every match holds somewhere
 };
 
 class StringFindProgram {
@@ -71,7 +72,8 @@ public:
     int Size() const noexcept { return m_nSize; }
 
     SearchAids aids;
-    int emitted = 0;  // bytes the emitting pass wrote
+    int emitted = 0;    // bytes the emitting pass wrote
+    int slotCount = 2;  // match slots in use: two for the whole match and two per group
 
 private:
     ~StringFindProgram() = default;
