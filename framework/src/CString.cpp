@@ -11,6 +11,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "StringAllocation.h"
 #include "StringSize.h"
 #include "fw/ModuleChain.h"
 
@@ -20,6 +21,7 @@ struct CString::Data {
     std::atomic<int> refs;
     int length;
     int capacity;  // bytes available for text, the terminating zero not included
+    bool locked;   // LockBuffer: the buffer stays this string's own, copies take their own
 
     char* text() noexcept { return reinterpret_cast<char*>(this + 1); }
 };
@@ -36,16 +38,17 @@ bool isSpace(char c)
 // Allocates a buffer with room for `capacity` bytes of text and the terminating zero.
 CString::Data* CString::newData(int length, int capacity)
 {
-    void* raw = std::malloc(sizeof(Data) + static_cast<size_t>(capacity) + 1);
+    void* raw = fw::allocationRefused() ? nullptr : std::malloc(sizeof(Data) + static_cast<size_t>(capacity) + 1);
     if (raw == nullptr) throw std::bad_alloc();
-    return new (raw) Data{1, length, capacity};
+    fw::countBuffer(+1);
+    return new (raw) Data{1, length, capacity, false};
 }
 
 // The empty buffer all empty strings share.
 CString::Data* CString::emptyData() noexcept
 {
     static struct {
-        Data header{-1, 0, 0};
+        Data header{-1, 0, 0, false};
         char zero = 0;
     } empty;
     return &empty.header;
@@ -65,7 +68,10 @@ void CString::release() noexcept
 {
     Data* d = data();
     if (d->refs.load(std::memory_order_relaxed) < 0) return;
-    if (d->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(d);
+    if (d->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::free(d);
+        fw::countBuffer(-1);
+    }
     attach(emptyData());
 }
 
@@ -90,6 +96,7 @@ void CString::makeUnique(int minCapacity)
     int capacity = std::max(minCapacity, d->length);
     Data* fresh = newData(d->length, capacity);
     std::memcpy(fresh->text(), d->text(), static_cast<size_t>(d->length) + 1);
+    fresh->locked = d->locked && d->refs.load(std::memory_order_acquire) == 1;
     release();
     attach(fresh);
 }
@@ -105,9 +112,14 @@ CString::CString() noexcept
     attach(emptyData());
 }
 
-CString::CString(const CString& other) noexcept : m_pchData(other.m_pchData)
+CString::CString(const CString& other) : m_pchData(other.m_pchData)
 {
     Data* d = data();
+    if (d->locked) {
+        attach(emptyData());
+        assign(other.m_pchData, d->length);
+        return;
+    }
     if (d->refs.load(std::memory_order_relaxed) >= 0) d->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -140,7 +152,7 @@ CString::~CString()
     release();
 }
 
-CString& CString::operator=(const CString& other) noexcept
+CString& CString::operator=(const CString& other)
 {
     if (m_pchData != other.m_pchData) {
         CString copy(other);
@@ -203,6 +215,18 @@ char* CString::GetBuffer(int minLength)
 {
     makeUnique(std::max(minLength, 0));
     return m_pchData;
+}
+
+char* CString::LockBuffer()
+{
+    makeUnique(GetLength());
+    data()->locked = true;
+    return m_pchData;
+}
+
+void CString::UnlockBuffer() noexcept
+{
+    if (data() != emptyData()) data()->locked = false;
 }
 
 void CString::ReleaseBuffer(int newLength)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "../../framework/src/StringSize.h"
+#include "fw/AllocationFailure.h"
 #include "fw/CString.h"
 #include "fw/CStringArray.h"
 
@@ -294,3 +296,33 @@ TEST(CString, CopiesOnManyThreadsShareOneBufferSafely)
 }
 
 }  // namespace
+
+TEST(CStringLockTest, CopiesOfALockedStringTakeTheirOwnBuffer)
+{
+    CString locked("abc");
+    char* buffer = locked.LockBuffer();
+    CString copy(locked);
+    CString assigned;
+    assigned = locked;
+    buffer[0] = 'X';  // writes straight into the locked buffer
+    EXPECT_STREQ(locked, "Xbc");
+    EXPECT_STREQ(copy, "abc");
+    EXPECT_STREQ(assigned, "abc");
+    locked.UnlockBuffer();
+    CString shared(locked);
+    EXPECT_EQ(static_cast<LPCTSTR>(shared), static_cast<LPCTSTR>(locked));
+}
+
+TEST(CStringLockTest, ARefusedAllocationThrowsAndLeavesTheTargetAsItWas)
+{
+    CString locked("source");
+    locked.LockBuffer();
+    CString target("before");
+    long live = QzLiveStringBuffers();
+    QzFailStringAllocationAfter(0);
+    EXPECT_THROW(target = locked, std::bad_alloc);
+    QzFailStringAllocationAfter(0);
+    EXPECT_THROW(CString{locked}, std::bad_alloc);
+    EXPECT_STREQ(target, "before");
+    EXPECT_EQ(QzLiveStringBuffers(), live);
+}

@@ -9,7 +9,8 @@
 // Positions and lengths are byte counts. Members that take a position clamp it into range
 // rather than fail, as the framework's string does. A string holds at most INT_MAX bytes:
 // building or growing one past that (from a longer C string, by appending, by formatting)
-// throws std::length_error and leaves the string as it was.
+// throws std::length_error and leaves the string as it was. Running out of memory throws
+// std::bad_alloc, the framework's memory exception, and leaves the string as it was too.
 #pragma once
 
 #include <cstdarg>
@@ -21,14 +22,17 @@
 class QZFW_API CString {
 public:
     CString() noexcept;
-    CString(const CString& other) noexcept;
+    // Shares the buffer of `other`, or copies it when `other` is locked (LockBuffer), which
+    // may throw std::bad_alloc.
+    CString(const CString& other);
     CString(CString&& other) noexcept;
     CString(const char* text);  // null gives the empty string
     CString(const char* text, int length);
     CString(char ch, int repeat = 1);
     ~CString();
 
-    CString& operator=(const CString& other) noexcept;
+    // As the copy constructor; when it throws, this string is unchanged.
+    CString& operator=(const CString& other);
     CString& operator=(CString&& other) noexcept;
     CString& operator=(const char* text);
     CString& operator=(char ch);
@@ -47,6 +51,10 @@ public:
     // when newLength is -1).
     char* GetBuffer(int minLength);
     void ReleaseBuffer(int newLength = -1);
+    // Keeps the buffer this string's own until UnlockBuffer: copies of a locked string take
+    // buffers of their own instead of sharing it. Answers the buffer.
+    char* LockBuffer();
+    void UnlockBuffer() noexcept;
 
     CString& operator+=(const CString& other);
     CString& operator+=(const char* text);

@@ -124,6 +124,7 @@ constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
+constexpr UINT WM_NCPAINT = 0x0085;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_COMMAND = 0x0111;
@@ -267,6 +268,29 @@ QZFW_API BOOL QzUpdateNeedsErase(HWND window);
 // Sends WM_PAINT at once when the update region is not empty; 0 for a stale handle.
 QZFW_API BOOL UpdateWindow(HWND window);
 
+// The name of the window's class as it was registered, cut to fit `maxCount` bytes with
+// its terminating zero. Answers the bytes copied, 0 for a stale handle or no room.
+QZFW_API int GetClassNameA(HWND window, LPSTR className, int maxCount);
+
+// Hooks of the calling thread. Only WH_CBT is kept: its procedure gets HCBT_CREATEWND with
+// the new window's handle (wParam) and a CBT_CREATEWNDA (lParam) once the window exists
+// and before WM_NCCREATE is sent; a nonzero answer refuses the window. The newest hook runs
+// first and passes the call on with CallNextHookEx. A hook lasts until UnhookWindowsHookEx
+// or the end of its thread; SetWindowsHookExA answers null for another kind, a null
+// procedure or another thread.
+typedef struct HHOOK__* HHOOK;
+typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+constexpr int WH_CBT = 5;
+constexpr int HCBT_CREATEWND = 3;
+typedef struct tagCBT_CREATEWNDA {
+    CREATESTRUCTA* lpcs;
+    HWND hwndInsertAfter;
+} CBT_CREATEWNDA, *LPCBT_CREATEWNDA;
+QZFW_API DWORD GetCurrentThreadId();
+QZFW_API HHOOK SetWindowsHookExA(int kind, HOOKPROC procedure, HINSTANCE module, DWORD threadId);
+QZFW_API BOOL UnhookWindowsHookEx(HHOOK hook);
+QZFW_API LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+
 // Painting. BeginPaint gives a memory device context of the client area's size, sends
 // WM_ERASEBKGND first when the background is to be erased, fills `paint` with the update
 // rectangle and validates the update region; EndPaint releases the context. Nothing is
@@ -308,3 +332,7 @@ typedef LPCREATESTRUCTA LPCREATESTRUCT;
 #define GetWindowTextLength GetWindowTextLengthA
 #define SetWindowText SetWindowTextA
 #define GetModuleHandle GetModuleHandleA
+#define GetClassName GetClassNameA
+#define SetWindowsHookEx SetWindowsHookExA
+typedef CBT_CREATEWNDA CBT_CREATEWND;
+typedef LPCBT_CREATEWNDA LPCBT_CREATEWND;

@@ -1,9 +1,12 @@
 #include "WindowClass.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string_view>
 
+#include "Window.h"
 #include "controls/EditControl.h"
 
 namespace fw {
@@ -102,4 +105,15 @@ BOOL GetClassInfoA(HINSTANCE, LPCSTR className, LPWNDCLASSA wndClass)
     if (found == nullptr || wndClass == nullptr) return FALSE;
     *wndClass = found->description;
     return TRUE;
+}
+
+int GetClassNameA(HWND handle, LPSTR className, int maxCount)
+{
+    fw::Window* window = fw::findWindow(handle);
+    if (window == nullptr || className == nullptr || maxCount <= 0) return 0;
+    const std::string& name = window->windowClass->name;
+    std::size_t count = std::min<std::size_t>(name.size(), static_cast<std::size_t>(maxCount) - 1);
+    std::memcpy(className, name.data(), count);
+    className[count] = 0;
+    return static_cast<int>(count);
 }

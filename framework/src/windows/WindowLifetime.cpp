@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "Window.h"
+#include "WindowHooks.h"
 
 namespace fw {
 
@@ -75,9 +76,22 @@ void sendNcDestroy(HWND handle)
     removeClassWindow(*gone->windowClass);
 }
 
-// Runs the creation messages; false when the window refused or was destroyed meanwhile.
+// Takes a window that a hook refused out again, before it has had any message.
+void discardRefused(HWND handle)
+{
+    std::unique_ptr<Window> gone = removeWindow(handle);
+    unlinkFromParent(*gone);
+    removeClassWindow(*gone->windowClass);
+}
+
+// Runs the creation hooks and messages; false when a hook or the window refused or the
+// window was destroyed meanwhile.
 bool runCreation(HWND handle, CREATESTRUCTA& create)
 {
+    if (hooksRefuseWindow(handle, create)) {
+        if (findWindow(handle) != nullptr) discardRefused(handle);
+        return false;
+    }
     if (SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) == 0) {
         if (findWindow(handle) != nullptr) sendNcDestroy(handle);
         return false;
