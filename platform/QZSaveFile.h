@@ -62,6 +62,51 @@ private:
     std::int32_t m_nLastError;
 };
 
+// An FTP transfer's settings as the client keeps them: server, account, remote folder,
+// port and mode, and the last failure. This stand-in moves no files over FTP.
+class QZSAVEFILE_API CQZSaveFileToFTP {
+public:
+    CQZSaveFileToFTP(CString host = "", CString user = "", CString password = "", CString remoteFolder = "",
+                     std::int32_t port = 21, std::int32_t passive = 1);
+    // Member by member; strings share their buffers until either side changes one.
+    CQZSaveFileToFTP(const CQZSaveFileToFTP& other);
+    CQZSaveFileToFTP& operator=(const CQZSaveFileToFTP& other);
+    virtual ~CQZSaveFileToFTP();
+
+    CString m_strHost;
+    CString m_strUser;
+    CString m_strPassword;
+    CString m_strRemoteFolder;
+    std::int32_t m_nPort;
+    std::int32_t m_nPassive;  // nonzero: passive mode
+    CString m_strLastError;
+    std::int32_t m_nLastError;
+};
+
+// The FTP transfer that works through a session object of the client's transfer service.
+class QZSAVEFILE_API CQZTWSaveFileToFTP : public CQZSaveFileToFTP {
+public:
+    // Takes a reference on `session` when it is not null.
+    explicit CQZTWSaveFileToFTP(IQZUnknown* session = nullptr);
+    // Copies share the session: a copy takes a reference on it. Assignment takes a
+    // reference on the new session before it releases the old one, and leaves an equal
+    // session alone.
+    CQZTWSaveFileToFTP(const CQZTWSaveFileToFTP& other);
+    CQZTWSaveFileToFTP& operator=(const CQZTWSaveFileToFTP& other);
+    // Releases the session.
+    ~CQZTWSaveFileToFTP() override;
+
+    IQZUnknown* GetSession() const { return m_pSession; }
+
+    std::int32_t m_nTimeout;  // seconds
+
+private:
+    IQZUnknown* m_pSession;
+
+public:
+    std::int32_t m_nRetries;
+};
+
 // True when a download must never write `localFile` (a full local path, GBK): it is a file
 // of the database in use (the file itself or its journal, write-ahead log or shared-memory
 // companion) or the running program. Downloads refuse such targets; uploads refuse file path

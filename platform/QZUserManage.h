@@ -51,3 +51,14 @@ private:
 // returns to the normal sources.
 QZUSER_API void QZSetMachineInfo(const CString& name, bool fail = false);
 QZUSER_API void QZResetMachineInfo();
+
+// The user-management service object. It keeps nothing of its own: copies have nothing to
+// copy and assignment does nothing.
+class QZUSER_API CUserManage {
+public:
+    CUserManage();
+    CUserManage(const CUserManage& other);
+    // Does nothing and returns this object.
+    CUserManage& operator=(const CUserManage& other);
+    virtual ~CUserManage();
+};

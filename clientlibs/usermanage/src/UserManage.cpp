@@ -1,0 +1,5 @@
+#include "QZUserManage.h"
+
+CUserManage::CUserManage() = default;
+
+CUserManage::~CUserManage() = default;

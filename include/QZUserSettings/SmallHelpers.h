@@ -1,0 +1,59 @@
+// One-line members of the framework's progress window, property-list item and resize
+// helper.
+#pragma once
+
+#include "fw/CString.h"
+#include "fw/Export.h"
+#include "fw/Win32Types.h"
+
+class CStringList;
+
+// A progress window's state: whether the user cancelled it.
+class QZ_MODULE_API CProgressWnd {
+public:
+    CProgressWnd();
+    virtual ~CProgressWnd();
+
+    // Nonzero once the user has pressed Cancel.
+    BOOL Cancelled();
+    // Records the user's Cancel (the window's Cancel button calls it).
+    void Cancel();
+
+protected:
+    BOOL m_bCancelled;
+    int m_nPosition;  // 0 to 100
+};
+
+// An item of a property list. The base item reacts to nothing; items of a kind override
+// what they handle.
+class QZ_MODULE_API CPropertyItem {
+public:
+    CPropertyItem(CString name = "", CString value = "");
+    virtual ~CPropertyItem();
+
+    virtual void OnButtonClicked();
+    virtual void OnComboEditChange();
+    virtual void OnComboSelectChange();
+    virtual void OnEditCtrlChange();
+    // The choices of the item's combo box: null for the base item, which has none. The
+    // caller does not own a list an override returns.
+    virtual CStringList* OnComboAskStringList();
+
+    CString m_strName;
+    CString m_strValue;
+};
+
+// Keeps a dialog's controls in place as it is resized: the parent, the smallest size and
+// whether it acts. Copies are independent values.
+class QZ_MODULE_API CResizeCtrl {
+public:
+    explicit CResizeCtrl(HWND parent = nullptr);
+    CResizeCtrl(const CResizeCtrl& other);
+    CResizeCtrl& operator=(const CResizeCtrl& other);
+    virtual ~CResizeCtrl();
+
+    HWND m_hWndParent;
+    int m_nMinWidth;
+    int m_nMinHeight;
+    BOOL m_bEnabled;
+};

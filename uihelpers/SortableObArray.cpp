@@ -1,0 +1,5 @@
+#include "QZUserSettings/SortableObArray.h"
+
+CSortableObArray::CSortableObArray() = default;
+
+CSortableObArray::~CSortableObArray() = default;
