@@ -1,11 +1,12 @@
 # The two commands of the README. Both install what is missing, build, and clean up after.
 #   make demo   roam one user's settings between two computers on a SQLite file
 #   make test   build normal and sanitizer builds and run the whole suite on SQLite and PostgreSQL
+#   make stress kill -9 at 1,000 random moments of downloads and uploads
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_WERROR=ON
 
-.PHONY: demo test deps build build-asan bench clean format
+.PHONY: demo test deps build build-asan bench stress fuzz clean format
 
 deps:
 	@bash scripts/deps.sh
@@ -26,6 +27,10 @@ test: build build-asan
 
 bench: build
 	@bash scripts/run-bench.sh build
+
+# kill -9 at 1,000 random moments of downloads and uploads (KILLS=N for another count).
+stress: build
+	@bash tests/kill9.sh build/bin/qzsettings $(or $(KILLS),1000)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
