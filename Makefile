@@ -35,5 +35,13 @@ stress: build
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# Each fuzz target for FUZZ_SECONDS (60 by default), with clang's libFuzzer and the sanitizers,
+# starting from its corpus under fuzz/corpus; prints executions and findings.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_SANITIZE=ON \
+	  -DQZ_FUZZ=ON -DQZ_BUILD_TESTS=OFF -DQZ_BUILD_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_GbkRoundTrip
+	@bash scripts/run-fuzz.sh build-fuzz $(or $(FUZZ_SECONDS),60)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

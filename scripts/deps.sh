@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libssl-dev nlohmann-json3-dev
   libcairo2-dev libpango1.0-dev fonts-wqy-zenhei
-  time
+  time clang libclang-rt-14-dev
 )
 
 missing=()
