@@ -1,11 +1,12 @@
 # The two commands of the README. Both install what is missing, build, and clean up after.
 #   make demo   roam one user's settings between two computers on a SQLite file
 #   make test   build normal and sanitizer builds and run the whole suite on SQLite and PostgreSQL
+#   make stress kill -9 at 1,000 random moments of downloads and uploads
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_WERROR=ON
 
-.PHONY: demo test deps build build-asan bench clean format
+.PHONY: demo test deps build build-asan bench stress fuzz clean format
 
 deps:
 	@bash scripts/deps.sh
@@ -27,8 +28,20 @@ test: build build-asan
 bench: build
 	@bash scripts/run-bench.sh build
 
+# kill -9 at 1,000 random moments of downloads and uploads (KILLS=N for another count).
+stress: build
+	@bash tests/kill9.sh build/bin/qzsettings $(or $(KILLS),1000)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# Each fuzz target for FUZZ_SECONDS (60 by default), with clang's libFuzzer and the sanitizers,
+# starting from its corpus under fuzz/corpus; prints executions and findings.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_SANITIZE=ON \
+	  -DQZ_FUZZ=ON -DQZ_BUILD_TESTS=OFF -DQZ_BUILD_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_GbkRoundTrip
+	@bash scripts/run-fuzz.sh build-fuzz $(or $(FUZZ_SECONDS),60)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsqlite3-dev libpq-dev postgresql
+  libsqlite3-dev sqlite3 libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libssl-dev nlohmann-json3-dev
   libcairo2-dev libpango1.0-dev fonts-wqy-zenhei
-  time
+  time clang libclang-rt-14-dev
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include "settings/Prologue.h"
 #include "settings/StagedFolder.h"
 #include "settings/StatementTemplates.h"
+#include "settings/StoredValue.h"
 
 using namespace qzcore;
 using namespace qzmodule;
@@ -31,13 +32,14 @@ bool writeRow(CQZSaveFileToDB& transfer, const CString& id, const CString& local
 // folders it needs. A row whose file path name cannot be written on this computer (it leads
 // out of the application folder, or has a part no file system takes) is skipped: it is no
 // failure, so that one such row cannot stop every later download. False when a row that
-// should be written was not.
+// should be written was not, or its file path name could not be read.
 bool writeRowOfUser(CQZDBConnect& db, CQZSaveFileToDB& transfer, const CString& id, const CString& logName,
                     const StagedFolder& stage)
 {
     CString pathQuery;
     if (!FormatStatement(kSelectFilePathName, {id}, pathQuery)) return false;
-    CString filePathName = db.GetSelectItemData(pathQuery, kDatabaseName);
+    CString filePathName;
+    if (!ReadStoredValue(db, pathQuery, filePathName)) return false;
     if (!IsStorableName(filePathName)) return true;
     CString rest;
     CString target = InUserFolder(filePathName, logName, rest) ? stage.Path() + "\\" + rest : LocalCopy(filePathName);

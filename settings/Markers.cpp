@@ -9,6 +9,7 @@
 #include "settings/Messages.h"
 #include "settings/Prologue.h"
 #include "settings/StatementTemplates.h"
+#include "settings/StoredValue.h"
 
 using namespace qzcore;
 using namespace qzmodule;
@@ -39,7 +40,7 @@ bool formatWrite(const CString& wanted, const CString& id, const CString& list, 
 // A mark of a computer that holds a copy of the row is written only while the stored content
 // is the copy's: when a write did not apply although the list stayed as it was, the content
 // was replaced after this computer downloaded it, and the row is not marked.
-// False when a write fails, the content is not the copy's, or the list kept changing.
+// False when a read or a write fails, the content is not the copy's, or the list kept changing.
 bool markRow(CQZDBConnect& db, int flag, const CString& machine, const CString& id)
 {
     CString readQuery;
@@ -48,7 +49,8 @@ bool markRow(CQZDBConnect& db, int flag, const CString& machine, const CString& 
     const bool held = flag != 0 && HashOfHeldCopy(db, id, heldHash);
     CString writtenOver;
     for (int writes = 0;; ++writes) {
-        CString list = db.GetSelectItemData(readQuery, kDatabaseName);
+        CString list;
+        if (!ReadStoredValue(db, readQuery, list)) return false;
         if (HasEntry(list, machine) == (flag != 0)) return true;
         if (writes == kMaxWrites || (held && writes > 0 && list == writtenOver)) return false;
         CString wanted = flag != 0 ? WithEntry(list, machine) : WithoutEntry(list, machine);

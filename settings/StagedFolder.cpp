@@ -1,5 +1,6 @@
 #include "settings/StagedFolder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -29,7 +30,7 @@ std::string randomPart()
 // A folder of `parent` named ".qz-<what>-<name>-<random>".
 CString besideName(const CString& parent, const CString& name, const char* what)
 {
-    return parent + ".qz-" + what + "-" + name + "-" + randomPart().c_str();
+    return parent + StageName(name.c_str(), what, randomPart()).c_str();
 }
 
 // Removes `path` with everything in it, whatever the names inside; errors are ignored, as
@@ -72,11 +73,13 @@ StagedFolder::~StagedFolder()
 bool StagedFolder::Create()
 {
     if (!WinPathToPosix(m_folder, m_posixFolder) || !WinPathToPosix(m_stage, m_posixStage)) return false;
+    const fs::path folder(m_posixFolder);
+    RemoveAbandonedStages(folder.parent_path(), folder.filename());
     std::error_code error;
-    fs::create_directories(fs::path(m_posixStage).parent_path(), error);
+    fs::create_directories(folder.parent_path(), error);
     if (error || !fs::create_directory(m_posixStage, error) || error) return false;
     m_created = true;
-    return true;
+    return m_stageLock.Take(m_posixStage, true);
 }
 
 void StagedFolder::KeepReadOnlyFiles()
@@ -96,6 +99,15 @@ bool StagedFolder::Commit()
     std::error_code error;
     CString replaced;
     std::string posixReplaced;
+    if (fs::symlink_status(m_posixFolder, error).type() == fs::file_type::directory &&
+        m_replacedLock.Take(m_posixFolder, true) &&
+        renameat2(AT_FDCWD, m_posixStage.c_str(), AT_FDCWD, m_posixFolder.c_str(), RENAME_EXCHANGE) == 0) {
+        // The old folder now has the new one's name.
+        m_created = false;
+        m_replaced = m_stage;
+        m_posixReplaced = m_posixStage;
+        return true;
+    }
     if (fs::symlink_status(m_posixFolder, error).type() != fs::file_type::not_found) {
         replaced = besideName(m_parent, m_name, "old");
         if (!WinPathToPosix(replaced, posixReplaced)) return false;

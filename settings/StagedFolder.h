@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fw/CString.h"
+#include "settings/StageLocks.h"
 
 namespace qzmodule {
 
@@ -20,13 +21,15 @@ public:
     StagedFolder(const StagedFolder&) = delete;
     StagedFolder& operator=(const StagedFolder&) = delete;
 
-    // Creates the new, empty folder (and the settings root when missing). False when it
-    // cannot.
+    // Creates the new, empty folder (and the settings root when missing), after removing the
+    // folders that downloads killed before they were done left beside the folder. False when
+    // it cannot.
     bool Create();
     // The new folder's path (GBK), to write the files that belong in the folder.
     const CString& Path() const { return m_stage; }
-    // Puts the new folder in place of the old one, which moves aside (see Replaced). False,
-    // with the old folder back in its place, when the new one cannot be moved in.
+    // Puts the new folder in place of the old one, which moves aside (see Replaced): in one
+    // step where the file system can exchange two names, so that the folder is never missing.
+    // False, with the old folder back in its place, when the new one cannot be moved in.
     bool Commit();
     // After Commit: where the old folder now is (GBK), for the caller to delete; empty when
     // there was none. Whatever the caller leaves of it goes with this object.
@@ -46,6 +49,8 @@ private:
     std::string m_posixStage;
     std::string m_posixReplaced;
     bool m_created = false;
+    FolderLock m_stageLock;     // on the new folder, wherever it goes
+    FolderLock m_replacedLock;  // on the old folder, once it is being replaced
 };
 
 }  // namespace qzmodule

@@ -55,6 +55,11 @@ inline constexpr const char kInsertRow[] =
 // other upload has stored content in it meanwhile. Values: ID.
 inline constexpr const char kDeleteEmptyRow[] = "DELETE FROM UserSettings WHERE ID='%s' AND DocContent IS NULL";
 
+// The same for the rows of a file path name, when the upload could not learn their IDs. Values:
+// log name, file path name.
+inline constexpr const char kDeleteEmptyFileRows[] =
+    "DELETE FROM UserSettings WHERE UserLogName='%s' AND FilePathName='%s' AND DocContent IS NULL";
+
 // Values: log name, file path name.
 inline constexpr const char kDeleteFileRows[] = "DELETE FROM UserSettings WHERE UserLogName='%s' AND FilePathName='%s'";
 // Values: log name.

@@ -21,13 +21,15 @@ struct UploadStatements {
     CString count;
     CString insert;
     CString ids;
+    CString dropEmpty;
 };
 
 bool formatUpload(const CString& logName, const CString& filePathName, const CString& remark, UploadStatements& out)
 {
     return FormatStatement(kCountFileRows, {logName, filePathName}, out.count) &&
            FormatStatement(kInsertRow, {logName, filePathName, remark}, out.insert) &&
-           FormatStatement(kSelectFileIds, {logName, filePathName}, out.ids);
+           FormatStatement(kSelectFileIds, {logName, filePathName}, out.ids) &&
+           FormatStatement(kDeleteEmptyFileRows, {logName, filePathName}, out.dropEmpty);
 }
 
 // Stores `localFile` in every row of `ids`, stopping at the first failure. True when all
@@ -98,7 +100,11 @@ int CQZUserSettingsManage::SetSettings(CString localFile, CString filePathName, 
 
     CStringArray ids;
     db->GetRecordInfo(statements.ids, ids, kDatabaseName);
-    if (ids.IsEmpty()) return 0;
+    if (ids.IsEmpty()) {
+        // The row this call inserted cannot be filled: without its ID it goes by its name.
+        if (inserted) db->ExecuteSQLStatement(statements.dropEmpty, kDatabaseName);
+        return 0;
+    }
     if (!pushToRows(ids, localFile)) {
         if (inserted) dropEmptyRows(*db, ids);
         ShowUploadFailed(filePathName);

@@ -290,7 +290,7 @@ TEST_F(StatementsTest, UploadFailuresAndTheirMessages)
 {
     const UploadFailure cases[] = {
         {"insert fails", {A::Count(0), A::Failure(), A::Count(0)}, 3, true},
-        {"no ID comes back", {A::Count(0), A::Rows({}), A::Rows({})}, 3, false},
+        {"no ID comes back: the empty row is dropped", {A::Count(0), A::Rows({}), A::Rows({})}, 4, false},
         {"first transfer fails", {A::Count(1), A::Rows({"5", "6"}), A::Failure()}, 3, true},
     };
     for (const UploadFailure& c : cases) {

@@ -1,6 +1,7 @@
 // qzsettings: runs the settings manager's operations from the command line, for
 // administrators who inspect and repair a user's stored settings and for scripts that sync
 // settings at log-on.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -13,6 +14,9 @@
 
 int main(int argc, char** argv)
 {
+    // A file that may grow no further (a file size limit) fails its write with EFBIG, so that
+    // the transfer cleans up and says why, rather than ending the program mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         const CommandLine line = ParseCommandLine(argc, argv);
         if (line.help) {

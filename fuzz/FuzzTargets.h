@@ -1,0 +1,11 @@
+// The fuzz targets' entry functions. Each takes any bytes, returns 0, and aborts when the
+// code under test breaks its promise. libFuzzer calls them through LibFuzzerEntry.cpp; the
+// unit tests replay the corpus under fuzz/corpus/<target> through the same functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// First byte even: the rest as GBK; odd: as UTF-8. Text that converts must convert back to
+// exactly the same bytes; text that does not is refused, never changed.
+int FuzzGbkRoundTrip(const std::uint8_t* data, std::size_t size);
