@@ -10,25 +10,28 @@
 #include "qzsave/Sha256.h"
 #include "settings/LocalPaths.h"
 #include "settings/StatementTemplates.h"
+#include "settings/StoredValue.h"
 
 namespace qzmodule {
 
 using namespace qzcore;
 
-bool HashOfHeldCopy(CQZDBConnect& db, const CString& id, CString& hash)
+bool FindHeldCopy(CQZDBConnect& db, const CString& id, bool& held, CString& hash)
 {
+    held = false;
     CString pathQuery;
-    if (!FormatStatement(kSelectFilePathName, {id}, pathQuery)) return false;
-    CString filePathName = db.GetSelectItemData(pathQuery, kDatabaseName);
+    CString filePathName;
+    if (!FormatStatement(kSelectFilePathName, {id}, pathQuery) || !ReadStoredValue(db, pathQuery, filePathName))
+        return false;
     std::string path;
     struct stat info;
     if (!IsStorableName(filePathName) || !WinPathToPosix(LocalCopy(filePathName), path) ||
         stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
+        return true;
     std::string hex;
     std::string error;
-    if (!Sha256OfFile(path, hex, error)) return false;
-    hash = hex.c_str();
+    held = Sha256OfFile(path, hex, error);
+    if (held) hash = hex.c_str();
     return true;
 }
 

@@ -6,9 +6,10 @@
 
 namespace qzmodule {
 
-// The SHA-256 (hex) of the local copy of row `id`, when that copy is a regular file that
-// can be read. False when the row's file path name cannot be read or written here, or the
-// copy is missing or unreadable: the computer then holds nothing to compare.
-bool HashOfHeldCopy(CQZDBConnect& db, const CString& id, CString& hash);
+// Whether this computer holds a copy of row `id`: `held` is true, with the SHA-256 (hex) of
+// the copy in `hash`, when the row's local copy is a regular file that can be read; false
+// when the row's file path name cannot be written here or the copy is missing or
+// unreadable. False when the row's file path name could not be read.
+bool FindHeldCopy(CQZDBConnect& db, const CString& id, bool& held, CString& hash);
 
 }  // namespace qzmodule

@@ -46,7 +46,8 @@ bool markRow(CQZDBConnect& db, int flag, const CString& machine, const CString& 
     CString readQuery;
     if (!FormatStatement(kSelectUpdateComputer, {id}, readQuery)) return false;
     CString heldHash;
-    const bool held = flag != 0 && HashOfHeldCopy(db, id, heldHash);
+    bool held = false;
+    if (flag != 0 && !FindHeldCopy(db, id, held, heldHash)) return false;
     CString writtenOver;
     for (int writes = 0;; ++writes) {
         CString list;
