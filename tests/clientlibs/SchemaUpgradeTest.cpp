@@ -30,6 +30,22 @@ class SchemaUpgradeTest : public ::testing::TestWithParam<std::string> {
 protected:
     void TearDown() override { CQZDBConnect::CloseCurDBConnect(); }
 
+    // Opens the database as this program made it and stores "stored" as row 1 (`row`).
+    void StoreOneFile()
+    {
+        std::string error;
+        ASSERT_TRUE(CQZDBConnect::OpenCurDBConnect(m_database.address().c_str(), error)) << error;
+        CQZDBConnect& db = *CQZDBConnect::GetCurDBConnect();
+        ASSERT_EQ(
+            db.ExecuteSQLStatement("INSERT INTO UserSettings (UserLogName, FilePathName) VALUES ('bob', 'a')", "PDM"),
+            1);
+        WriteFile(m_dir / "in", "stored");
+        CQZSaveFileToDB transfer;
+        ASSERT_EQ(transfer.PushFileToDB(row, (m_dir / "in").c_str(), "DocContent", "PDM"), 1);
+    }
+
+    const CString row = "SELECT * FROM UserSettings WHERE ID='1'";
+
     TempDir m_dir;
     TestDatabase m_database{GetParam(), m_dir};
 };
@@ -44,7 +60,6 @@ TEST_P(SchemaUpgradeTest, OlderTableIsUpgradedInPlaceAndItsContentStillDownloads
 
     // Content stored without a hash downloads as before.
     CQZSaveFileToDB transfer;
-    const CString row = "SELECT * FROM UserSettings WHERE ID='1'";
     EXPECT_EQ(transfer.PopFileFromDB(row, (m_dir / "out").c_str(), "DocContent", "PDM"), "");
     EXPECT_EQ(ReadFile(m_dir / "out"), "hi");
 
@@ -64,15 +79,9 @@ TEST_P(SchemaUpgradeTest, OlderTableIsUpgradedInPlaceAndItsContentStillDownloads
 // Bytes that no longer match the hash stored with them are never written out.
 TEST_P(SchemaUpgradeTest, DamagedContentIsRefusedAndTheLocalFileKept)
 {
-    std::string error;
-    ASSERT_TRUE(CQZDBConnect::OpenCurDBConnect(m_database.address().c_str(), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StoreOneFile());
     CQZDBConnect& db = *CQZDBConnect::GetCurDBConnect();
-    ASSERT_EQ(db.ExecuteSQLStatement("INSERT INTO UserSettings (UserLogName, FilePathName) VALUES ('bob', 'a')", "PDM"),
-              1);
-    WriteFile(m_dir / "in", "stored");
     CQZSaveFileToDB transfer;
-    const CString row = "SELECT * FROM UserSettings WHERE ID='1'";
-    ASSERT_EQ(transfer.PushFileToDB(row, (m_dir / "in").c_str(), "DocContent", "PDM"), 1);
     ASSERT_EQ(db.ExecuteSQLStatement(
                   "UPDATE UserSettings SET ContentHash='" + CString(std::string(64, '0').c_str()) + "'", "PDM"),
               1);
@@ -90,15 +99,9 @@ TEST_P(SchemaUpgradeTest, DamagedContentIsRefusedAndTheLocalFileKept)
 // call the new content damaged. The replaced content is kept as a version all the same.
 TEST_P(SchemaUpgradeTest, ContentReplacedWithoutAHashDownloadsUnchecked)
 {
-    std::string error;
-    ASSERT_TRUE(CQZDBConnect::OpenCurDBConnect(m_database.address().c_str(), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StoreOneFile());
     CQZDBConnect& db = *CQZDBConnect::GetCurDBConnect();
-    ASSERT_EQ(db.ExecuteSQLStatement("INSERT INTO UserSettings (UserLogName, FilePathName) VALUES ('bob', 'a')", "PDM"),
-              1);
-    WriteFile(m_dir / "in", "stored");
     CQZSaveFileToDB transfer;
-    const CString row = "SELECT * FROM UserSettings WHERE ID='1'";
-    ASSERT_EQ(transfer.PushFileToDB(row, (m_dir / "in").c_str(), "DocContent", "PDM"), 1);
 
     const char* older = GetParam() == "sqlite" ? "UPDATE UserSettings SET DocContent=X'6869'"
                                                : "UPDATE UserSettings SET DocContent=lo_from_bytea(0, 'hi')";
