@@ -83,7 +83,8 @@ int CQZUserSettingsManage::LoadSettings(CString logName)
 
     // The new user settings folder is built beside the old one and takes its place only when
     // every row is written: a download that fails leaves the old folder exactly as it was,
-    // and one that succeeds leaves exactly the stored files, whatever the old folder held.
+    // and one that succeeds leaves the stored files and, of the old folder, only its
+    // read-only files.
     StagedFolder stage(SettingsRoot(), logName);
     if (!stage.Create()) return 0;
     CQZSaveFileToDB transfer;
