@@ -9,3 +9,7 @@
 // First byte even: the rest as GBK; odd: as UTF-8. Text that converts must convert back to
 // exactly the same bytes; text that does not is refused, never changed.
 int FuzzGbkRoundTrip(const std::uint8_t* data, std::size_t size);
+
+// Any bytes as one value of an INSERT. A value that is not refused must give exactly one
+// statement that SQLite prepares and runs, storing the value byte for byte.
+int FuzzStatementFormat(const std::uint8_t* data, std::size_t size);

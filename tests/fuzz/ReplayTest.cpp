@@ -19,7 +19,7 @@ struct Target {
 
 TEST(FuzzCorpus, EveryInputReplaysCleanly)
 {
-    const Target targets[] = {{"gbk_round_trip", FuzzGbkRoundTrip}};
+    const Target targets[] = {{"gbk_round_trip", FuzzGbkRoundTrip}, {"statement_format", FuzzStatementFormat}};
     for (const Target& target : targets) {
         const std::filesystem::path folder = std::filesystem::path(QZ_FUZZ_CORPUS) / target.corpus;
         int inputs = 0;
