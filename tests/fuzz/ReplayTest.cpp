@@ -19,7 +19,9 @@ struct Target {
 
 TEST(FuzzCorpus, EveryInputReplaysCleanly)
 {
-    const Target targets[] = {{"gbk_round_trip", FuzzGbkRoundTrip}, {"statement_format", FuzzStatementFormat}};
+    const Target targets[] = {{"gbk_round_trip", FuzzGbkRoundTrip},
+                              {"statement_format", FuzzStatementFormat},
+                              {"code_number_order", FuzzCodeNumberOrder}};
     for (const Target& target : targets) {
         const std::filesystem::path folder = std::filesystem::path(QZ_FUZZ_CORPUS) / target.corpus;
         int inputs = 0;
