@@ -18,3 +18,7 @@ int FuzzStatementFormat(const std::uint8_t* data, std::size_t size);
 // CompByCodeNum: the same sign as the model in tests/records, and exactly the negated result
 // with the arguments swapped. Inputs with a number of nine or more digits are skipped.
 int FuzzCodeNumberOrder(const std::uint8_t* data, std::size_t size);
+
+// The words of an argument vector, split at zero bytes, parsed as qzsettings parses its
+// command line: it parses, or throws StartError with a one-line message; nothing else.
+int FuzzCommandLineParse(const std::uint8_t* data, std::size_t size);
