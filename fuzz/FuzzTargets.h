@@ -22,3 +22,8 @@ int FuzzCodeNumberOrder(const std::uint8_t* data, std::size_t size);
 // The words of an argument vector, split at zero bytes, parsed as qzsettings parses its
 // command line: it parses, or throws StartError with a one-line message; nothing else.
 int FuzzCommandLineParse(const std::uint8_t* data, std::size_t size);
+
+// A pattern and a text, split at the first newline (each ending at its first zero byte, at
+// most 256 and 4096 bytes), compiled and searched by CStringFind: a refused pattern leaves no
+// program, an accepted one emits the size it counted, and a match lies inside the text.
+int FuzzPatternSearch(const std::uint8_t* data, std::size_t size);
