@@ -40,7 +40,7 @@ format:
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_SANITIZE=ON \
 	  -DQZ_FUZZ=ON -DQZ_BUILD_TESTS=OFF -DQZ_BUILD_BENCH=OFF
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_GbkRoundTrip
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_GbkRoundTrip fuzz_StatementFormat fuzz_CodeNumberOrder fuzz_CommandLineParse fuzz_PatternSearch
 	@bash scripts/run-fuzz.sh build-fuzz $(or $(FUZZ_SECONDS),60)
 
 clean:

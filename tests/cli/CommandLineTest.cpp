@@ -30,6 +30,8 @@ TEST_P(CommandLineTest, UsageErrorsExitWithTwoAndOneLine)
         {{"check", "--bogus"}, "The following argument was not expected: --bogus (see 'qzsettings check --help')"},
         {{"upload", local}, "upload: missing FILE_PATH_NAME (see 'qzsettings upload --help')"},
         {{"check", "x"}, "check: unexpected argument 'x' (see 'qzsettings check --help')"},
+        // control characters in a typed word are escaped, so the message stays one line
+        {{"check", "x\ny\x01"}, "check: unexpected argument 'x\\ny\\x01' (see 'qzsettings check --help')"},
         {{"remove", "--log-name", "bob"},
          "remove: give either FILE_PATH_NAME or --all (see 'qzsettings remove --help')"},
         {{"remove", "x", "--all", "--log-name", "bob"},

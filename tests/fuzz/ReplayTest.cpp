@@ -19,7 +19,11 @@ struct Target {
 
 TEST(FuzzCorpus, EveryInputReplaysCleanly)
 {
-    const Target targets[] = {{"gbk_round_trip", FuzzGbkRoundTrip}};
+    const Target targets[] = {{"gbk_round_trip", FuzzGbkRoundTrip},
+                              {"statement_format", FuzzStatementFormat},
+                              {"code_number_order", FuzzCodeNumberOrder},
+                              {"command_line_parse", FuzzCommandLineParse},
+                              {"pattern_search", FuzzPatternSearch}};
     for (const Target& target : targets) {
         const std::filesystem::path folder = std::filesystem::path(QZ_FUZZ_CORPUS) / target.corpus;
         int inputs = 0;

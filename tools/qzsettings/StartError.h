@@ -7,5 +7,7 @@
 
 class StartError : public std::runtime_error {
 public:
-    explicit StartError(const std::string& message) : std::runtime_error(message) {}
+    // Control characters in `message` (a typed word may hold a line break) are written as
+    // escapes such as \n, so that the message stays one line.
+    explicit StartError(const std::string& message);
 };
