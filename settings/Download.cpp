@@ -27,12 +27,20 @@ bool writeRow(CQZSaveFileToDB& transfer, const CString& id, const CString& local
     return transfer.PopFileFromDB(rowQuery, localFile, kContentColumn, kDatabaseName).IsEmpty();
 }
 
+// Writes row `id` to `target` in the staged folder, creating the folders it needs there.
+bool writeStagedRow(CQZSaveFileToDB& transfer, const CString& id, const CString& target)
+{
+    MakeSureDirectoryPathExists(target);
+    return writeRow(transfer, id, target);
+}
+
 // Writes row `id` of user `logName`: a file inside the user settings folder into `stage`
 // (the new folder that takes that folder's place), any other to its local copy, creating the
 // folders it needs. A row whose file path name cannot be written on this computer (it leads
-// out of the application folder, or has a part no file system takes) is skipped: it is no
-// failure, so that one such row cannot stop every later download. False when a row that
-// should be written was not, or its file path name could not be read.
+// out of the application folder, through a link inside it, or has a part no file system
+// takes) is skipped: it is no failure, so that one such row cannot stop every later
+// download. False when a row that should be written was not, or its file path name could not
+// be read.
 bool writeRowOfUser(CQZDBConnect& db, CQZSaveFileToDB& transfer, const CString& id, const CString& logName,
                     const StagedFolder& stage)
 {
@@ -42,7 +50,11 @@ bool writeRowOfUser(CQZDBConnect& db, CQZSaveFileToDB& transfer, const CString& 
     if (!ReadStoredValue(db, pathQuery, filePathName)) return false;
     if (!IsStorableName(filePathName)) return true;
     CString rest;
-    CString target = InUserFolder(filePathName, logName, rest) ? stage.Path() + "\\" + rest : LocalCopy(filePathName);
+    if (InUserFolder(filePathName, logName, rest)) return writeStagedRow(transfer, id, stage.Path() + "\\" + rest);
+    // A link inside the application folder could lead anywhere: the row is skipped, as a
+    // name that cannot be written here is.
+    CString target = LocalCopy(filePathName);
+    if (!LinkOnTheWay(target, false).empty()) return true;
     MakeSureDirectoryPathExists(target);
     return writeRow(transfer, id, target);
 }
@@ -61,7 +73,9 @@ int downloadFile(CQZDBConnect& db, const CString& filePathName, const CString& l
     bool allWritten = true;
     for (int i = 0; i < ids.GetSize(); ++i) {
         CString target = localFile ? *localFile : LocalCopy(filePathName);
-        allWritten = writeRow(transfer, ids[i], target) && allWritten;
+        // The local copy is never written through a link inside the application folder.
+        const bool throughLink = !localFile && !LinkOnTheWay(target, false).empty();
+        allWritten = !throughLink && writeRow(transfer, ids[i], target) && allWritten;
     }
     return allWritten ? 1 : 0;
 }
@@ -85,6 +99,8 @@ int CQZUserSettingsManage::LoadSettings(CString logName)
     // every row is written: a download that fails leaves the old folder exactly as it was,
     // and one that succeeds leaves the stored files and, of the old folder, only its
     // read-only files.
+    // The new folder is built in the settings root: when that is a link, it could be anywhere.
+    if (!LinkOnTheWay(UserSettingsFolder(logName), false).empty()) return 0;
     StagedFolder stage(SettingsRoot(), logName);
     if (!stage.Create()) return 0;
     CQZSaveFileToDB transfer;

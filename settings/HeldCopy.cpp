@@ -25,8 +25,9 @@ bool FindHeldCopy(CQZDBConnect& db, const CString& id, bool& held, CString& hash
         return false;
     std::string path;
     struct stat info;
-    if (!IsStorableName(filePathName) || !WinPathToPosix(LocalCopy(filePathName), path) ||
-        stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    // A copy reached through a link inside the application folder is not this computer's copy.
+    if (!IsStorableName(filePathName) || !LinkOnTheWay(LocalCopy(filePathName), true).empty() ||
+        !WinPathToPosix(LocalCopy(filePathName), path) || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return true;
     std::string hex;
     std::string error;

@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "QZPDMFC.h"
+#include "fw/FileApi.h"
 #include "fw/Gbk.h"
 #include "qzcore/FilePathName.h"
+#include "qzcore/LinksOnTheWay.h"
 
 namespace qzmodule {
 
@@ -92,6 +94,14 @@ bool IsSingleFolderName(const CString& logName)
     std::string name;
     if (!toUtf8(logName, name)) return false;
     return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string::npos;
+}
+
+std::string LinkOnTheWay(const CString& localPath, bool withLast)
+{
+    std::string root;
+    std::string path;
+    if (!WinPathToPosix(QZGetAppPath(), root) || !WinPathToPosix(localPath, path)) return {};
+    return qzcore::FirstLinkBelow(root, path, withLast);
 }
 
 }  // namespace qzmodule

@@ -5,6 +5,8 @@
 // path name; the user settings folder is the application path, "Settings\" and the log name.
 #pragma once
 
+#include <string>
+
 #include "fw/CString.h"
 
 namespace qzmodule {
@@ -39,5 +41,11 @@ bool IsStorableName(const CString& filePathName);
 // When `filePathName` lies inside the user settings folder of `logName`
 // ("Settings\<log name>\..."), true with the part after that folder in `rest`.
 bool InUserFolder(const CString& filePathName, const CString& logName, CString& rest);
+
+// The first link inside the application folder on the way to `localPath` (a path below the
+// application path), as a POSIX path, or the empty text when there is none: its folders are
+// looked at, and the entry itself too when `withLast` is true. Downloads never write through
+// such a link, which could lead anywhere on the disk.
+std::string LinkOnTheWay(const CString& localPath, bool withLast);
 
 }  // namespace qzmodule

@@ -99,6 +99,36 @@ TEST_P(DownloadTest, LinkInTheUserFolderIsRemovedNotFollowed)
     EXPECT_EQ(ReadFile(outside("file.ini")), "F");
 }
 
+// A link placed in the application folder where a stored file is going to land leads
+// outside it: no download writes through it, nor creates a folder beyond it. A full download
+// skips such a row and writes the others; with the settings root itself a link, it writes
+// nothing at all.
+TEST_P(DownloadTest, DownloadsNeverWriteThroughALinkInTheApplicationFolder)
+{
+    ASSERT_EQ(Upload("Settings\\zhang\\good.ini", "G", "zhang"), 1);
+    ASSERT_EQ(Upload("Links\\evil\\x.ini", "X", "zhang"), 1);
+    ASSERT_EQ(Upload("Links\\evil\\deeper\\y.ini", "Y", "zhang"), 1);
+    fs::create_directories(outside("target"));
+    fs::create_directories(app("Links"));
+    fs::create_directory_symlink(outside("target"), app("Links/evil"));
+
+    EXPECT_EQ(m_manage.LoadSettings("Links\\evil\\x.ini", "zhang"), 0);
+    EXPECT_EQ(m_manage.LoadSettings("Links/evil/deeper/y.ini", "zhang"), 0);
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 1);
+    EXPECT_EQ(ReadFile(app("Settings/zhang/good.ini")), "G");
+    EXPECT_TRUE(fs::is_empty(outside("target"))) << "nothing written or created through the link";
+
+    // A caller that names the local file itself decides where it goes, links or not.
+    EXPECT_EQ(m_manage.LoadSettings("Links\\evil\\x.ini", "zhang", Gbk(app("Links/evil/chosen.ini"))), 1);
+    EXPECT_EQ(ReadFile(outside("target/chosen.ini")), "X");
+
+    fs::remove_all(app("Settings"));
+    fs::create_directories(outside("root"));
+    fs::create_directory_symlink(outside("root"), app("Settings"));
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 0);
+    EXPECT_TRUE(fs::is_empty(outside("root")));
+}
+
 // The new folder takes the old one's place whole: after a download that succeeds, the folder
 // holds the stored files and, as deleting always left them, the read-only files it had;
 // nothing else, not even names too long for the old emptying.

@@ -29,7 +29,8 @@ const std::vector<Command>& Commands()
          "the logged-on user). FILE_PATH_NAME is the file's place relative to the application\n"
          "folder, its parts separated by backslashes; downloads write the file back there.\n"
          "When the user already has a stored file of that name, the tool asks before overwriting\n"
-         "it (see --yes and --no). An overwrite keeps the stored remark and the computers' marks.",
+         "it (see --yes and --no). An overwrite keeps the stored remark and clears the computers'\n"
+         "marks, so that every computer downloads the new content at its next sync.",
          "qzsettings --user bob upload ~/editor.ini 'Settings\\bob\\editor.ini' --remark 'editor colours'\n"
          "qzsettings --yes --log-name bob upload ./toolbar.xml 'Settings\\bob\\toolbar.xml'",
          nullptr,

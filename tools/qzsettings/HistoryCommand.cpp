@@ -83,13 +83,13 @@ void PrintVersions(const std::vector<Version>& versions, bool json)
     std::printf("%-7s  %-12s  %10s  %-20s  %s\n", "VERSION", "HASH", "SIZE", "WHEN", "COMPUTER");
     for (const Version& v : versions)
         std::printf("%-7lld  %-12s  %10lld  %-20s  %s\n", v.version, v.hash.substr(0, 12).c_str(), v.size,
-                    v.when.c_str(), v.computer.empty() ? "-" : v.computer.c_str());
+                    v.when.c_str(), v.computer.empty() ? "-" : Escaped(v.computer).c_str());
 }
 
 int Fail(const std::string& reason)
 {
     ClearProgressLine();
-    std::fprintf(stderr, "qzsettings: %s\n", reason.c_str());
+    std::fprintf(stderr, "qzsettings: %s\n", Escaped(reason).c_str());
     return 1;
 }
 
@@ -149,8 +149,8 @@ int RunHistory(const Invocation& invocation, Session& session)
     if (!ReadVersions(logName, invocation.operands[0], versions))
         return Fail("could not read the history: " + CQZDBConnect::LastError());
     if (versions.empty() && !invocation.settings.json) {
-        std::printf("no earlier versions of '%s' for %s\n", ToUtf8(invocation.operands[0]).c_str(),
-                    ToUtf8(logName).c_str());
+        std::printf("no earlier versions of '%s' for %s\n", Escaped(ToUtf8(invocation.operands[0])).c_str(),
+                    Escaped(ToUtf8(logName)).c_str());
         return 0;
     }
     PrintVersions(versions, invocation.settings.json);
@@ -180,7 +180,8 @@ int RunRestore(const Invocation& invocation, Session& session)
         std::string reason = StoreAsCurrent(logName, filePathName, copy.Path(), version);
         if (!reason.empty()) return Fail("could not restore " + name + ": " + reason);
         ClearProgressLine();
-        std::printf("restored version %lld of %s for %s\n", wanted, name.c_str(), ToUtf8(logName).c_str());
+        std::printf("restored version %lld of %s for %s\n", wanted, Escaped(name).c_str(),
+                    Escaped(ToUtf8(logName)).c_str());
         return 0;
     }
     return Fail("there is no version " + std::to_string(wanted) + " of " + name + " (see 'qzsettings history')");

@@ -23,7 +23,8 @@ MessageBoxes::~MessageBoxes()
 int MessageBoxes::Show(const CString& text, const CString& caption, UINT style)
 {
     ClearProgressLine();
-    const std::string line = ToUtf8(caption) + ": " + ToUtf8(text);
+    // The text may hold stored or typed names: their control characters are shown as escapes.
+    const std::string line = Escaped(ToUtf8(caption) + ": " + ToUtf8(text));
     if ((style & MB_TYPEMASK) != MB_YESNO) {
         std::fprintf(stderr, "%s\n", line.c_str());
         return IDOK;

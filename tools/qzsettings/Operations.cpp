@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "DownloadCheck.h"
 #include "Invocation.h"
 #include "Progress.h"
 #include "QZUserSettings/QZUserSettingsManage.h"
@@ -19,14 +20,14 @@ namespace {
 int Done(const std::string& outcome)
 {
     ClearProgressLine();
-    std::printf("%s\n", outcome.c_str());
+    std::printf("%s\n", Escaped(outcome).c_str());
     return 0;
 }
 
 int Failed(const std::string& reason)
 {
     ClearProgressLine();
-    std::fprintf(stderr, "qzsettings: %s\n", reason.c_str());
+    std::fprintf(stderr, "qzsettings: %s\n", Escaped(reason).c_str());
     return 1;
 }
 
@@ -54,11 +55,28 @@ std::string LocalCopy(const Session& session, const CString& filePathName)
     return session.AppPath() + "/" + path;
 }
 
+// Why the user settings folder cannot be built on this computer, or the empty text.
+std::string WhyNoUserFolder(const Session& session)
+{
+    return WhyNotWritable(session, session.AppPath() + "/Settings/" + ToUtf8(EffectiveLogName(session)));
+}
+
+// Warns of each stored file that a full download left out, and why.
+void WarnLeftOut(const Session& session)
+{
+    for (const std::string& line : LeftOutOfFullDownload(session, EffectiveLogName(session)))
+        std::fprintf(stderr, "qzsettings: %s\n", Escaped(line).c_str());
+}
+
 int RunFullDownload(Session& session)
 {
     CQZUserSettingsManage manage;
-    if (manage.LoadSettings(session.LogName()))
+    const std::string refusal = WhyNoUserFolder(session);
+    if (!refusal.empty()) return Failed("cannot download " + Owner(session) + ": " + refusal);
+    if (manage.LoadSettings(session.LogName())) {
+        WarnLeftOut(session);
         return Done("downloaded " + Owner(session) + " below " + session.AppPath());
+    }
     return FailedFor(session, WithReason("could not download every file of " + Owner(session) +
                                          " (the files that could be written were written)"));
 }
@@ -69,9 +87,11 @@ int RunSingleDownload(const Invocation& invocation, Session& session)
     const CString& filePathName = invocation.operands[0];
     const bool toFile = invocation.settings.to.has_value();
     const std::string target = toFile ? ToUtf8(invocation.to) : LocalCopy(session, filePathName);
+    const std::string name = "'" + ToUtf8(filePathName) + "'";
+    const std::string refusal = toFile ? "" : WhyNotWritable(session, target);
+    if (!refusal.empty()) return Failed("cannot download " + name + " to " + target + ": " + refusal);
     const int result = toFile ? manage.LoadSettings(filePathName, session.LogName(), invocation.to)
                               : manage.LoadSettings(filePathName, session.LogName());
-    const std::string name = "'" + ToUtf8(filePathName) + "'";
     if (result) return Done("downloaded " + name + " to " + target);
     const std::string reason = FailureReason();
     return FailedFor(session, "could not download " + name + " of " + session.UserName() + " to " + target + ": " +
@@ -145,6 +165,8 @@ int RunRemove(const Invocation& invocation, Session& session)
         return Failed("remove needs --log-name NAME: stored settings are removed only for a user named there");
     CQZUserSettingsManage manage;
     const bool all = invocation.settings.all;
+    if (!all && invocation.operands[0].IsEmpty())
+        return Failed("remove: an empty FILE_PATH_NAME names no stored file (--all removes every one)");
     const std::string owner = ToUtf8(session.LogName());
     const std::string what = all ? "every stored file" : "'" + ToUtf8(invocation.operands[0]) + "'";
     // The rows are counted before and after, so that a removal that found nothing says so.
@@ -172,12 +194,16 @@ int RunSync(const Invocation&, Session& session)
     if (stored < 0) return Failed(WithReason("could not read the stored settings of " + session.UserName()));
     if (stored == 0) return Done("no stored settings for " + session.UserName() + ": nothing to download");
     if (manage.SettingsIsLoaded(session.LogName())) return Done(Owner(session) + " are already loaded on " + machine);
+    const std::string refusal = WhyNoUserFolder(session);
+    if (!refusal.empty()) return Failed("cannot download " + Owner(session) + ": " + refusal);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (!manage.LoadSettings(session.LogName()))
             return Failed(WithReason("could not download every file of " + Owner(session) + "; " + machine +
                                      " is not marked as holding them"));
-        if (manage.SetLoadedFlag(1, session.LogName()))
+        if (manage.SetLoadedFlag(1, session.LogName())) {
+            WarnLeftOut(session);
             return Done("downloaded " + Owner(session) + " and marked them as held by " + machine);
+        }
     }
     return Failed(WithReason("downloaded " + Owner(session) + " but could not mark them as held by " + machine +
                              ": they kept changing during the download, or the database refused the mark"));

@@ -125,7 +125,8 @@ void Session::SetMachine(const Settings& settings)
 {
     const std::optional<std::string>& machine = settings.machine;
     if (!machine) return;
-    if (machine->empty()) throw StartError("--machine needs a name");
+    if (machine->empty())
+        throw StartError("--machine needs a name: the marks of stored files tell computers apart by it");
     CheckMachineName("the machine name", *machine);
     QZSetMachineInfo(ToGbk("the machine name", *machine));
 }
