@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing, so a second
 # run installs nothing. Never downloads from anywhere but the system's package sources.
+#   scripts/deps.sh         what building, the demo and the tests need
+#   scripts/deps.sh bench   that, and what the benchmark report needs (the chart's plotter)
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-wqy-zenhei
   time clang libclang-rt-14-dev
 )
+[ "${1:-}" = bench ] && packages+=(gnuplot-nox)
 
 missing=()
 for p in "${packages[@]}"; do

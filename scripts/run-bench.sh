@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Runs every benchmark against the build folder given: sorting product-structure items,
-# moving a large file through the settings manager (peak memory and time against cp), and
+# Runs every benchmark against the build folder given, each beside the tool a user would
+# otherwise use, and writes the report of the run (Markdown and a PNG chart) to
+# BUILD_DIR/bench-report: sorting product-structure items, moving a large file through the
+# settings manager, many small files, marks and emptying a folder, the pattern search, and
 # SQLite against PostgreSQL side by side.
 set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/scripts/deps.sh" bench
+
+report="$build/bench-report"
+mkdir -p "$report"
+export QZ_BENCH_RESULTS="$report/rows.tsv"
+: >"$QZ_BENCH_RESULTS"
 
 echo "== Sorting one million product-structure items"
 bash "$here/bench/records.sh" "$build"
 echo
-echo "== Uploading and downloading a 512 MiB file (SQLite)"
+echo "== Uploading and downloading a 512 MiB file"
 bash "$here/bench/transfer.sh" "$build" 512
+echo
+echo "== The pattern search"
+"$build/bin/stringfind_bench"
 echo
 echo "== SQLite and PostgreSQL side by side"
 bash "$here/bench/settings.sh" "$build"
+echo
+bash "$here/bench/report.sh" "$QZ_BENCH_RESULTS" "$report"
