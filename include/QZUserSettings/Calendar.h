@@ -11,12 +11,14 @@
 #include "fw/OleAuto.h"
 
 class QZ_MODULE_API CCalendar : public CWnd {
+public:
+    // Declared first, so that the class's virtual table is the module's, beside its members.
+    ~CCalendar() override;
+    CCalendar();
+
     DECLARE_DYNAMIC(CCalendar)
 
 public:
-    CCalendar();
-    ~CCalendar() override;
-
     // The control's class identifier: the same object on every call.
     static const CLSID& GetClsid();
 

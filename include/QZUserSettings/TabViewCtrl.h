@@ -11,12 +11,14 @@
 #include "fw/OleAuto.h"
 
 class QZ_MODULE_API CTabViewCtrl : public CWnd {
+public:
+    // Declared first, so that the class's virtual table is the module's, beside its members.
+    ~CTabViewCtrl() override;
+    CTabViewCtrl();
+
     DECLARE_DYNAMIC(CTabViewCtrl)
 
 public:
-    CTabViewCtrl();
-    ~CTabViewCtrl() override;
-
     // The control's class identifier: the same object on every call.
     static const CLSID& GetClsid();
 
