@@ -3,7 +3,7 @@
 // engine reports the whole match; the table gives each one's best time over several runs
 // and how many times slower the others are than CStringFind. When QZ_BENCH_RESULTS names a
 // file, one row per case and rival engine is appended to it, tab-separated: the work, the
-// rival, CStringFind's and the rival's milliseconds, the unit, and the goal (below 1 times
+// rival, CStringFind's and the rival's microseconds, the unit, and the goal (below 1 times
 // the rival's time).
 #include <regex.h>
 
@@ -105,8 +105,8 @@ std::vector<Case> Cases()
 void AppendResult(std::FILE* results, const Case& c, const char* anchor, double ours, double theirs)
 {
     if (results == nullptr) return;
-    std::fprintf(results, "CStringFind %s (%s)\t%s\t%.3f\t%.3f\tms\t<\t1\n", c.name.c_str(), c.pattern.c_str(), anchor,
-                 ours * 1e3, theirs * 1e3);
+    std::fprintf(results, "CStringFind, pattern %s: %s\t%s\t%.6g\t%.6g\tus\t<\t1\n", c.pattern.c_str(), c.name.c_str(),
+                 anchor, ours * 1e6, theirs * 1e6);
 }
 
 }  // namespace
