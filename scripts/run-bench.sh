@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark against the build folder given: sorting product-structure items,
 # moving a large file through the settings manager (peak memory and time against cp), and
-# SQLite against PostgreSQL side by side, and the pattern search against regexec and std::regex.
+# SQLite against PostgreSQL side by side.
 set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,6 +14,3 @@ bash "$here/bench/transfer.sh" "$build" 512
 echo
 echo "== SQLite and PostgreSQL side by side"
 bash "$here/bench/settings.sh" "$build"
-echo
-echo "== The pattern search against POSIX regexec and std::regex"
-"$build/bin/stringfind_bench"
