@@ -134,6 +134,15 @@ TEST_F(RegistryTest, DoubleByteNamesKeepTheirTrailBytes)
     EXPECT_EQ(Query(lower, "v"), std::string("lower", 6));
     RegCloseKey(upper);
     RegCloseKey(lower);
+    // 昞 (95 5C): its trail byte reads as '\' but does not split the path.
+    HKEY trailSlash = Create("Software\\\x95\x5C");
+    HKEY opened = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\\x95\x5C", 0, KEY_READ, &opened), ERROR_SUCCESS);
+    RegCloseKey(opened);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\\x95", 0, KEY_READ, &opened), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\\x95\x5C"), ERROR_SUCCESS);
+    RegCloseKey(trailSlash);
 }
 
 TEST_F(RegistryTest, AnyBytesSurviveTheNextProcess)

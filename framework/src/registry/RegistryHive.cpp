@@ -12,15 +12,33 @@ constexpr const char* kHeader = "QZREG 1";
 constexpr const char* kEnd = "END";
 constexpr std::size_t kLongestName = 255;
 
-bool isLeadByte(unsigned char byte)
+// True when the bytes at `i` are a GBK double-byte character: a lead byte 0x81-0xFE and a
+// trail byte 0x40-0x7E or 0x80-0xFE. A trail byte may read as '\\' or an ASCII letter.
+bool isDoubleByte(const std::string& text, std::size_t i)
 {
-    return byte >= 0x81 && byte <= 0xFE;
+    if (i + 1 >= text.size()) return false;
+    const auto lead = static_cast<unsigned char>(text[i]), trail = static_cast<unsigned char>(text[i + 1]);
+    return lead >= 0x81 && lead <= 0xFE && ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFE));
+}
+
+// Where the '\\' separators of a path are; trail bytes are never separators.
+std::vector<std::size_t> separatorsOf(const std::string& path)
+{
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (isDoubleByte(path, i)) {
+            ++i;
+        } else if (path[i] == '\\') {
+            at.push_back(i);
+        }
+    }
+    return at;
 }
 
 std::string parentOf(const std::string& path)
 {
-    const std::size_t slash = path.rfind('\\');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const std::vector<std::size_t> at = separatorsOf(path);
+    return at.empty() ? std::string() : path.substr(0, at.back());
 }
 
 int hexDigit(char c)
@@ -149,11 +167,10 @@ std::string foldName(const std::string& name)
 {
     std::string folded = name;
     for (std::size_t i = 0; i < folded.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(folded[i]);
-        if (isLeadByte(byte) && i + 1 < folded.size()) {
+        if (isDoubleByte(folded, i)) {
             ++i;  // the trail byte stays as it is
-        } else if (byte >= 'A' && byte <= 'Z') {
-            folded[i] = static_cast<char>(byte - 'A' + 'a');
+        } else if (folded[i] >= 'A' && folded[i] <= 'Z') {
+            folded[i] = static_cast<char>(folded[i] - 'A' + 'a');
         }
     }
     return folded;
@@ -170,15 +187,15 @@ bool splitPath(const std::string& path, std::vector<std::string>& parts)
 {
     parts.clear();
     if (path.empty()) return true;
+    std::vector<std::size_t> ends = separatorsOf(path);
+    ends.push_back(path.size());
     std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = path.find('\\', start);
-        const std::size_t end = slash == std::string::npos ? path.size() : slash;
+    for (std::size_t end : ends) {
         if (end == start || end - start > kLongestName) return false;
         parts.push_back(path.substr(start, end - start));
-        if (slash == std::string::npos) return true;
-        start = slash + 1;
+        start = end + 1;
     }
+    return true;
 }
 
 bool parseHive(const std::string& text, RegistryHive& hive)
