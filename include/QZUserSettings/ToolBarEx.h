@@ -29,6 +29,7 @@ public:
     CWnd* GetParentFrame() const;
 
     // As the base does, and places the images inside the buttons again.
+    BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
     void SetSizes(SIZE sizeButton, SIZE sizeImage);
     BOOL SetButtonText(int nIndex, LPCTSTR lpszText);
     // Where a button's image sits inside the button, in pixels from its top left corner.

@@ -126,6 +126,18 @@ TEST(ToolBarExTest, ImageOffsetTruncatesHalvesAndMakesRoomForLabels)
     }
 }
 
+TEST(ToolBarExTest, NewButtonsWithoutLabelsCentreTheImagesAgain)
+{
+    CToolBarEx bar;
+    const UINT ids[] = {101, 102};
+    ASSERT_TRUE(bar.SetButtons(ids, 2));
+    bar.SetSizes(CSize(40, 40), CSize(16, 16));
+    ASSERT_TRUE(bar.SetButtonText(0, "x"));
+    EXPECT_EQ(bar.GetImageOffset(), CSize(12, 3));
+    ASSERT_TRUE(bar.SetButtons(ids, 2));  // the labels go with the old buttons
+    EXPECT_EQ(bar.GetImageOffset(), CSize(12, 12));
+}
+
 TEST(ToolBarTest, LabelsAreKeptPerButton)
 {
     CToolBar bar;

@@ -20,6 +20,13 @@ BOOL CToolBarEx::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
     return TRUE;
 }
 
+BOOL CToolBarEx::SetButtons(const UINT* lpIDArray, int nIDCount)
+{
+    if (!CToolBar::SetButtons(lpIDArray, nIDCount)) return FALSE;
+    CalculateOffset();
+    return TRUE;
+}
+
 void CToolBarEx::SetSizes(SIZE sizeButton, SIZE sizeImage)
 {
     CToolBar::SetSizes(sizeButton, sizeImage);
