@@ -61,8 +61,7 @@ std::string textOf(LPCSTR text)
 // The path below `base` that `lpSubKey` names; false for an empty part or one too long.
 bool subPath(const OpenKey& base, LPCSTR lpSubKey, std::string& path)
 {
-    std::vector<std::string> parts;
-    if (!splitPath(textOf(lpSubKey), parts)) return false;
+    if (!validPath(textOf(lpSubKey))) return false;
     path = joinPath(base.path, textOf(lpSubKey));
     return true;
 }

@@ -1,8 +1,8 @@
 // A root's keys and values, and the text they are kept in.
 #include "RegistryHive.h"
 
-#include <cstdio>
 #include <sstream>
+#include <vector>
 
 namespace fw {
 
@@ -183,16 +183,14 @@ std::string joinPath(const std::string& base, const std::string& sub)
     return base + '\\' + sub;
 }
 
-bool splitPath(const std::string& path, std::vector<std::string>& parts)
+bool validPath(const std::string& path)
 {
-    parts.clear();
     if (path.empty()) return true;
     std::vector<std::size_t> ends = separatorsOf(path);
     ends.push_back(path.size());
     std::size_t start = 0;
     for (std::size_t end : ends) {
         if (end == start || end - start > kLongestName) return false;
-        parts.push_back(path.substr(start, end - start));
         start = end + 1;
     }
     return true;

@@ -4,7 +4,6 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 #include "fw/WinReg.h"
 
@@ -38,8 +37,9 @@ struct RegistryHive {
 std::string foldName(const std::string& name);
 // `base` and `sub` joined by '\'; either may be empty.
 std::string joinPath(const std::string& base, const std::string& sub);
-// The parts of a key path; false for an empty part ("a\\b", "\a") or one over 255 bytes.
-bool splitPath(const std::string& path, std::vector<std::string>& parts);
+// False for a key path with an empty part ("a\\b", "\a") or a part over 255 bytes; the
+// empty path (the key itself) is valid.
+bool validPath(const std::string& path);
 
 // The file's text; false when it breaks the format.
 bool parseHive(const std::string& text, RegistryHive& hive);
