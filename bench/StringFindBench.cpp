@@ -1,12 +1,16 @@
 // CStringFind against the searches a user would otherwise reach for: POSIX regcomp/regexec
 // (glibc, extended syntax) and std::regex, on the same patterns and texts in one run. Each
 // engine reports the whole match; the table gives each one's best time over several runs
-// and how many times slower the others are than CStringFind.
+// and how many times slower the others are than CStringFind. When QZ_BENCH_RESULTS names a
+// file, one row per case and rival engine is appended to it, tab-separated: the work, the
+// rival, CStringFind's and the rival's microseconds, the unit, and the goal (below 1 times
+// the rival's time).
 #include <regex.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <regex>
@@ -97,10 +101,24 @@ std::vector<Case> Cases()
     return cases;
 }
 
+// Appends one result row for CStringFind against `anchor`, when a results file is named.
+void AppendResult(std::FILE* results, const Case& c, const char* anchor, double ours, double theirs)
+{
+    if (results == nullptr) return;
+    std::fprintf(results, "CStringFind, pattern %s: %s\t%s\t%.6g\t%.6g\tus\t<\t1\n", c.pattern.c_str(), c.name.c_str(),
+                 anchor, ours * 1e6, theirs * 1e6);
+}
+
 }  // namespace
 
 int main()
 {
+    const char* resultsPath = std::getenv("QZ_BENCH_RESULTS");
+    std::FILE* results = resultsPath != nullptr && *resultsPath != '\0' ? std::fopen(resultsPath, "a") : nullptr;
+    if (resultsPath != nullptr && *resultsPath != '\0' && results == nullptr) {
+        std::fprintf(stderr, "stringfind_bench: cannot append to %s\n", resultsPath);
+        return 1;
+    }
     std::printf("%-22s %14s %14s %14s %12s %12s\n", "case", "CStringFind s", "regexec s", "std::regex s", "regexec/CSF",
                 "std/CSF");
     for (const Case& c : Cases()) {
@@ -110,6 +128,12 @@ int main()
         const double tStd = TimeStdRegex(c, standard);
         std::printf("%-22s %14.3e %14.3e %14.3e %12.1f %12.1f%s\n", c.name.c_str(), tOurs, tPosix, tStd, tPosix / tOurs,
                     tStd / tOurs, (ours == posix && ours == standard) ? "" : "  (engines disagree on the match)");
+        AppendResult(results, c, "POSIX regcomp/regexec (glibc, extended)", tOurs, tPosix);
+        AppendResult(results, c, "std::regex (extended)", tOurs, tStd);
+    }
+    if (results != nullptr && std::fclose(results) != 0) {
+        std::fprintf(stderr, "stringfind_bench: cannot write %s\n", resultsPath);
+        return 1;
     }
     return 0;
 }

@@ -3,6 +3,8 @@
 // the object deletes itself when the last reference goes.
 #pragma once
 
+#include <type_traits>
+
 class IQZUnknown {
 public:
     virtual unsigned long AddRef() = 0;
@@ -11,3 +13,14 @@ public:
 protected:
     virtual ~IQZUnknown() = default;
 };
+
+// Puts a reference on `source` in `target`: the new one is taken before the old one is
+// given back, and an equal pointer is left alone. Either may be null.
+template <class T>
+inline void QzAssignRef(T*& target, std::type_identity_t<T>* source)
+{
+    if (target == source) return;
+    if (source) source->AddRef();
+    if (target) target->Release();
+    target = source;
+}

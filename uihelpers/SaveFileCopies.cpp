@@ -14,11 +14,7 @@ CQZTWSaveFileToFTP& CQZTWSaveFileToFTP::operator=(const CQZTWSaveFileToFTP& othe
 {
     CQZSaveFileToFTP::operator=(other);
     m_nTimeout = other.m_nTimeout;
-    if (m_pSession != other.m_pSession) {
-        if (other.m_pSession) other.m_pSession->AddRef();
-        if (m_pSession) m_pSession->Release();
-        m_pSession = other.m_pSession;
-    }
+    QzAssignRef(m_pSession, other.m_pSession);
     m_nRetries = other.m_nRetries;
     return *this;
 }

@@ -1,9 +1,15 @@
-// The one-line members of the progress window, property item and resize helper.
+// The one-line members of the progress window, in-place combo box, property item and resize
+// helper.
 #include "QZUserSettings/SmallHelpers.h"
 
 BOOL CProgressWnd::Cancelled()
 {
     return m_bCancelled;
+}
+
+BOOL CInPlaceComboBox::IsList()
+{
+    return m_bIsList;
 }
 
 // The property item's table of virtual members lives with its do-nothing members, so the

@@ -1,5 +1,5 @@
-// One-line members of the framework's progress window, property-list item and resize
-// helper.
+// One-line members of the framework's progress window, in-place combo box, property-list
+// item and resize helper.
 #pragma once
 
 #include "fw/CString.h"
@@ -22,6 +22,21 @@ public:
 protected:
     BOOL m_bCancelled;
     int m_nPosition;  // 0 to 100
+};
+
+// The combo box that a list or property grid opens in place over the cell being edited.
+class QZ_MODULE_API CInPlaceComboBox {
+public:
+    // `bIsList`: a drop list, where the user only picks one of the choices, rather than a
+    // drop-down with a field to type into.
+    explicit CInPlaceComboBox(BOOL bIsList = TRUE);
+    virtual ~CInPlaceComboBox();
+
+    // Nonzero for a drop list.
+    BOOL IsList();
+
+protected:
+    BOOL m_bIsList;
 };
 
 // An item of a property list. The base item reacts to nothing; items of a kind override

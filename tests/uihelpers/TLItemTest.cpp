@@ -63,6 +63,9 @@ TEST(SmallHelpersTest, OneLineMembers)
     progress.Cancel();
     EXPECT_TRUE(progress.Cancelled());
 
+    EXPECT_TRUE(CInPlaceComboBox().IsList());
+    EXPECT_FALSE(CInPlaceComboBox(FALSE).IsList());
+
     CPropertyItem property("name", "value");
     CPropertyItem& base = property;
     base.OnButtonClicked();

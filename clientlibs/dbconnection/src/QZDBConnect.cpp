@@ -62,43 +62,19 @@ bool parseCount(const std::optional<std::string>& text, long& count)
     return result.ec == std::errc() && result.ptr == end;
 }
 
-// Puts a reference on `source` in `target`: the new one is taken before the old one is
-// given back, and an equal pointer is left alone.
-template <class T>
-void assignRef(T*& target, T* source)
-{
-    if (target == source) return;
-    if (source) source->AddRef();
-    if (target) target->Release();
-    target = source;
-}
-
 }  // namespace
 
 CQZDBConnect::CQZDBConnect() : m_pBackend(nullptr), m_pReserved{}, m_nValues{} {}
 
 CQZDBConnect::CQZDBConnect(IQZDBBackend* backend) : CQZDBConnect()
 {
-    assignRef(m_pBackend, backend);
-}
-
-CQZDBConnect::CQZDBConnect(const CQZDBConnect& other) : CQZDBConnect()
-{
-    *this = other;
-}
-
-CQZDBConnect& CQZDBConnect::operator=(const CQZDBConnect& other)
-{
-    assignRef(m_pBackend, other.m_pBackend);
-    for (int i = 0; i < 7; ++i) assignRef(m_pReserved[i], other.m_pReserved[i]);
-    for (int i = 0; i < 8; ++i) m_nValues[i] = other.m_nValues[i];
-    return *this;
+    QzAssignRef(m_pBackend, backend);
 }
 
 CQZDBConnect::~CQZDBConnect()
 {
-    assignRef<IQZDBBackend>(m_pBackend, nullptr);
-    for (IQZUnknown*& reserved : m_pReserved) assignRef<IQZUnknown>(reserved, nullptr);
+    QzAssignRef<IQZDBBackend>(m_pBackend, nullptr);
+    for (IQZUnknown*& reserved : m_pReserved) QzAssignRef<IQZUnknown>(reserved, nullptr);
 }
 
 std::string CQZDBConnect::LastError()

@@ -61,10 +61,6 @@ CFileName::CFileName(CString path) : m_strPath(path), m_szDrive{}, m_szDir{}, m_
     copyField(m_szExt, sizeof(m_szExt), text.substr(dot));
 }
 
-CFileName::CFileName(const CFileName& other) = default;
-
-CFileName& CFileName::operator=(const CFileName& other) = default;
-
 CFileName::~CFileName() = default;
 
 bool CFileName::Exist()

@@ -1,4 +1,5 @@
-// The framework library's members of the progress window and the resize helper.
+// The framework library's members of the progress window, the in-place combo box and the
+// resize helper.
 #include "QZUserSettings/SmallHelpers.h"
 
 CProgressWnd::CProgressWnd() : m_bCancelled(FALSE), m_nPosition(0) {}
@@ -9,6 +10,10 @@ void CProgressWnd::Cancel()
 {
     m_bCancelled = TRUE;
 }
+
+CInPlaceComboBox::CInPlaceComboBox(BOOL bIsList) : m_bIsList(bIsList) {}
+
+CInPlaceComboBox::~CInPlaceComboBox() = default;
 
 CResizeCtrl::CResizeCtrl(HWND parent) : m_hWndParent(parent), m_nMinWidth(0), m_nMinHeight(0), m_bEnabled(TRUE) {}
 

@@ -63,22 +63,12 @@ struct ProgressSink {
     }
 };
 
-// Puts a reference on `source` in `target`: the new one is taken before the old one is
-// given back, and an equal pointer is left alone.
-void assignRef(IQZUnknown*& target, IQZUnknown* source)
-{
-    if (target == source) return;
-    if (source) source->AddRef();
-    if (target) target->Release();
-    target = source;
-}
-
 // Keeps a reference on the transfer's backend in the object's interface slot for the
 // length of one call.
 class SlotHold {
 public:
-    SlotHold(IQZUnknown*& slot, IQZUnknown* backend) : m_slot(slot) { assignRef(m_slot, backend); }
-    ~SlotHold() { assignRef(m_slot, nullptr); }
+    SlotHold(IQZUnknown*& slot, IQZUnknown* backend) : m_slot(slot) { QzAssignRef(m_slot, backend); }
+    ~SlotHold() { QzAssignRef(m_slot, nullptr); }
     SlotHold(const SlotHold&) = delete;
     SlotHold& operator=(const SlotHold&) = delete;
 
@@ -233,22 +223,9 @@ bool QZIsProtectedFile(CString localFile)
 
 CQZSaveFileToDB::CQZSaveFileToDB() : m_pTransfer(nullptr), m_nChunkSize(kChunkSize), m_nLastError(0) {}
 
-CQZSaveFileToDB::CQZSaveFileToDB(const CQZSaveFileToDB& other) : CQZSaveFileToDB()
-{
-    *this = other;
-}
-
-CQZSaveFileToDB& CQZSaveFileToDB::operator=(const CQZSaveFileToDB& other)
-{
-    assignRef(m_pTransfer, other.m_pTransfer);
-    m_nChunkSize = other.m_nChunkSize;
-    m_nLastError = other.m_nLastError;
-    return *this;
-}
-
 CQZSaveFileToDB::~CQZSaveFileToDB()
 {
-    assignRef(m_pTransfer, nullptr);
+    QzAssignRef(m_pTransfer, nullptr);
 }
 
 void CQZSaveFileToDB::SetProgressCallback(Progress callback, void* context)

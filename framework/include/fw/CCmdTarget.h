@@ -7,6 +7,8 @@
 #include "fw/MessageMap.h"
 
 class QZFW_API CCmdTarget : public CObject {
+    DECLARE_DYNAMIC(CCmdTarget)
+
 public:
     CCmdTarget() = default;
     ~CCmdTarget() override;

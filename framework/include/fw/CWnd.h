@@ -17,11 +17,15 @@
 #include "fw/CPoint.h"
 #include "fw/CString.h"
 #include "fw/Export.h"
+#include "fw/Guid.h"
+#include "fw/OleAuto.h"
 #include "fw/Windows.h"
 
 struct CCreateContext;
+class CFile;
 
 class QZFW_API CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
     DECLARE_MESSAGE_MAP()
 
 public:
@@ -64,6 +68,13 @@ public:
                   int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
     BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                   CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+    // An ActiveX control of that class as this object's window (fw/OleControls.h), with the
+    // window name, style, rectangle, parent and control id, the saved state to start from
+    // (null for none; bStorage: a structured storage rather than a stream) and the licence
+    // key (null for none). FALSE when this object has a window already, the class is not
+    // registered on this machine, or its factory refuses; this object then has no window.
+    BOOL CreateControl(REFCLSID clsid, LPCTSTR pszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE, BSTR bstrLicKey = nullptr);
     // Destroys the window; FALSE when there is none.
     virtual BOOL DestroyWindow();
 
