@@ -1,0 +1,137 @@
+#include "records/PlainCodeOrder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "records/Difference.h"
+
+namespace {
+
+// What a byte is to a plain code. One table look-up per byte keeps the scan free of branches
+// other than the one that ends it.
+constexpr unsigned kDigit = 1;
+constexpr unsigned kDash = 2;
+constexpr unsigned kOther = 4;  // anything a plain code may not hold
+
+constexpr std::array<unsigned char, 256> kByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (unsigned c = 0; c < kinds.size(); ++c) kinds[c] = c == '-' ? kDash : (c >= '0' && c <= '9' ? kDigit : kOther);
+    return kinds;
+}();
+
+unsigned kindOf(char c)
+{
+    return kByteKinds[static_cast<unsigned char>(c)];
+}
+
+// The running tally of a scan: dashes counted, and whether a byte so far broke the plain
+// form (a byte that is no digit or dash, or a dash right after a dash).
+struct Tally {
+    int dashes = 0;
+    bool broken = false;
+    bool afterDash = false;
+
+    void Add(char c)
+    {
+        unsigned kind = kindOf(c);
+        bool dash = kind == kDash;
+        broken |= kind == kOther || (dash && afterDash);
+        dashes += dash;
+        afterDash = dash;
+    }
+};
+
+// Adds the bytes from `p` to the terminating zero to `tally`; returns the terminating zero.
+const char* scanToEnd(const char* p, Tally& tally)
+{
+    for (; *p != 0; ++p) tally.Add(*p);
+    return p;
+}
+
+// '1' or '2' when the code [begin, end) ends in the suffix "-1" or "-2", else 0.
+char suffixOf(const char* begin, const char* end)
+{
+    if (end - begin < 2 || end[-2] != '-' || (end[-1] != '1' && end[-1] != '2')) return 0;
+    return end[-1];
+}
+
+// A plain code once scanned: its numbers lie in [begin, end), the suffix cut off.
+struct ScannedCode {
+    const char* begin;
+    const char* end;
+    int separators;
+    char suffix;
+};
+
+ScannedCode scanned(const char* begin, const char* end, int dashes)
+{
+    char suffix = suffixOf(begin, end);
+    bool suffixed = suffix != 0;
+    return {begin, suffixed ? end - 2 : end, dashes - suffixed, suffix};
+}
+
+// The start of the number that holds position `at` of the code starting at `begin`.
+const char* numberStart(const char* begin, const char* at)
+{
+    while (at > begin && at[-1] != '-') --at;
+    return at;
+}
+
+// The end of the number that holds position `at`, within [at, end).
+const char* numberEnd(const char* at, const char* end)
+{
+    while (at < end && *at != '-') ++at;
+    return at;
+}
+
+// The difference of two numbers written in digits only. Numbers of up to nine digits, and so
+// their differences, fit in an int and are worked out directly.
+int numberDifference(const DecimalText& a, const DecimalText& b)
+{
+    constexpr std::ptrdiff_t kSmallDigits = 9;
+    if (a.last - a.first > kSmallDigits || b.last - b.first > kSmallDigits) return DecimalDifference(a, b);
+    auto value = [](const DecimalText& number) {
+        int sum = 0;
+        for (const char* p = number.first; p < number.last; ++p) sum = sum * 10 + (*p - '0');
+        return sum;
+    };
+    return value(a) - value(b);
+}
+
+// Two plain codes with equal separator counts whose bytes agree before `common`, the length
+// of their common prefix. Up to the first byte where the codes without their suffixes differ,
+// the dashes stand at the same places, so the numbers holding that byte are the first pair
+// whose texts differ; when there is no such byte the suffixes decide.
+int compareNumbers(const ScannedCode& a, const ScannedCode& b, std::ptrdiff_t common)
+{
+    std::ptrdiff_t lengthA = a.end - a.begin;
+    std::ptrdiff_t lengthB = b.end - b.begin;
+    std::ptrdiff_t at = std::min({common, lengthA, lengthB});
+    if (at == lengthA && at == lengthB) return (a.suffix > b.suffix) - (a.suffix < b.suffix);
+    const char* startA = numberStart(a.begin, a.begin + at);
+    const char* startB = b.begin + (startA - a.begin);
+    return numberDifference({startA, numberEnd(a.begin + at, a.end), false},
+                            {startB, numberEnd(b.begin + at, b.end), false});
+}
+
+}  // namespace
+
+bool ComparePlainCodes(const char* first, const char* second, int& result)
+{
+    if (kindOf(*first) != kDigit || kindOf(*second) != kDigit) return false;
+    // The bytes both codes share are classified once.
+    Tally shared;
+    const char* p = first;
+    const char* q = second;
+    for (; *p == *q && *p != 0; ++p, ++q) shared.Add(*p);
+    Tally restA = shared;
+    Tally restB = shared;
+    const char* endA = scanToEnd(p, restA);
+    const char* endB = scanToEnd(q, restB);
+    if (restA.broken || restB.broken || restA.afterDash || restB.afterDash) return false;
+    ScannedCode a = scanned(first, endA, restA.dashes);
+    ScannedCode b = scanned(second, endB, restB.dashes);
+    result = a.separators != b.separators ? a.separators - b.separators : compareNumbers(a, b, p - first);
+    return true;
+}
