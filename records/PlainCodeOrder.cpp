@@ -8,35 +8,40 @@
 
 namespace {
 
-// What a byte is to a plain code. One table look-up per byte keeps the scan free of branches
-// other than the one that ends it.
-constexpr unsigned kDigit = 1;
-constexpr unsigned kDash = 2;
-constexpr unsigned kOther = 4;  // anything a plain code may not hold
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-constexpr std::array<unsigned char, 256> kByteKinds = [] {
-    std::array<unsigned char, 256> kinds{};
-    for (unsigned c = 0; c < kinds.size(); ++c) kinds[c] = c == '-' ? kDash : (c >= '0' && c <= '9' ? kDigit : kOther);
-    return kinds;
+// What a byte is to a plain code, as bits: a dash counts 1, and the other bit marks a byte
+// a plain code may not hold. A digit is 0. The scan adds these up with bit operations only,
+// so that where the dashes fall never sends the processor down a mispredicted branch.
+constexpr unsigned kDashBit = 1;
+constexpr unsigned kOtherBit = 2;
+
+constexpr std::array<unsigned char, 256> kByteBits = [] {
+    std::array<unsigned char, 256> bits{};
+    for (unsigned c = 0; c < bits.size(); ++c) bits[c] = c == '-' ? kDashBit : (c >= '0' && c <= '9' ? 0 : kOtherBit);
+    return bits;
 }();
 
-unsigned kindOf(char c)
+unsigned bitsOf(char c)
 {
-    return kByteKinds[static_cast<unsigned char>(c)];
+    return kByteBits[static_cast<unsigned char>(c)];
 }
 
 // The running tally of a scan: dashes counted, and whether a byte so far broke the plain
 // form (a byte that is no digit or dash, or a dash right after a dash).
 struct Tally {
-    int dashes = 0;
-    bool broken = false;
-    bool afterDash = false;
+    unsigned dashes = 0;
+    unsigned broken = 0;     // nonzero once broken
+    unsigned afterDash = 0;  // 1 when the last byte added was a dash
 
     void Add(char c)
     {
-        unsigned kind = kindOf(c);
-        bool dash = kind == kDash;
-        broken |= kind == kOther || (dash && afterDash);
+        unsigned bits = bitsOf(c);
+        unsigned dash = bits & kDashBit;
+        broken |= (bits & kOtherBit) | (dash & afterDash);
         dashes += dash;
         afterDash = dash;
     }
@@ -119,7 +124,7 @@ int compareNumbers(const ScannedCode& a, const ScannedCode& b, std::ptrdiff_t co
 
 bool ComparePlainCodes(const char* first, const char* second, int& result)
 {
-    if (kindOf(*first) != kDigit || kindOf(*second) != kDigit) return false;
+    if (!isDigit(*first) || !isDigit(*second)) return false;
     // The bytes both codes share are classified once.
     Tally shared;
     const char* p = first;
@@ -129,9 +134,9 @@ bool ComparePlainCodes(const char* first, const char* second, int& result)
     Tally restB = shared;
     const char* endA = scanToEnd(p, restA);
     const char* endB = scanToEnd(q, restB);
-    if (restA.broken || restB.broken || restA.afterDash || restB.afterDash) return false;
-    ScannedCode a = scanned(first, endA, restA.dashes);
-    ScannedCode b = scanned(second, endB, restB.dashes);
+    if ((restA.broken | restB.broken | restA.afterDash | restB.afterDash) != 0) return false;
+    ScannedCode a = scanned(first, endA, static_cast<int>(restA.dashes));
+    ScannedCode b = scanned(second, endB, static_cast<int>(restB.dashes));
     result = a.separators != b.separators ? a.separators - b.separators : compareNumbers(a, b, p - first);
     return true;
 }
