@@ -8,7 +8,7 @@
 
 namespace {
 
-bool isDigit(char c)
+constexpr bool isDigit(unsigned c)
 {
     return c >= '0' && c <= '9';
 }
@@ -21,7 +21,7 @@ constexpr unsigned kOtherBit = 2;
 
 constexpr std::array<unsigned char, 256> kByteBits = [] {
     std::array<unsigned char, 256> bits{};
-    for (unsigned c = 0; c < bits.size(); ++c) bits[c] = c == '-' ? kDashBit : (c >= '0' && c <= '9' ? 0 : kOtherBit);
+    for (unsigned c = 0; c < bits.size(); ++c) bits[c] = c == '-' ? kDashBit : (isDigit(c) ? 0 : kOtherBit);
     return bits;
 }();
 
@@ -83,25 +83,28 @@ const char* numberStart(const char* begin, const char* at)
     return at;
 }
 
-// The end of the number that holds position `at`, within [at, end).
-const char* numberEnd(const char* at, const char* end)
-{
-    while (at < end && *at != '-') ++at;
-    return at;
-}
+// A number of a plain code read from its first digit: where it ends (at a dash or the end of
+// the code), and its value when it has at most nine digits, which with its difference to any
+// other such number fits in an int.
+struct Number {
+    DecimalText text;
+    int value;
+    bool small;
+};
 
-// The difference of two numbers written in digits only. Numbers of up to nine digits, and so
-// their differences, fit in an int and are worked out directly.
-int numberDifference(const DecimalText& a, const DecimalText& b)
+Number readNumber(const char* start, const char* end)
 {
     constexpr std::ptrdiff_t kSmallDigits = 9;
-    if (a.last - a.first > kSmallDigits || b.last - b.first > kSmallDigits) return DecimalDifference(a, b);
-    auto value = [](const DecimalText& number) {
-        int sum = 0;
-        for (const char* p = number.first; p < number.last; ++p) sum = sum * 10 + (*p - '0');
-        return sum;
-    };
-    return value(a) - value(b);
+    unsigned value = 0;  // wraps harmlessly for long numbers, which are not read from it
+    const char* p = start;
+    for (; p < end && *p != '-'; ++p) value = value * 10 + static_cast<unsigned>(*p - '0');
+    return {{start, p, false}, static_cast<int>(value), p - start <= kSmallDigits};
+}
+
+int numberDifference(const Number& a, const Number& b)
+{
+    if (a.small && b.small) return a.value - b.value;
+    return DecimalDifference(a.text, b.text);
 }
 
 // Two plain codes with equal separator counts whose bytes agree before `common`, the length
@@ -116,15 +119,14 @@ int compareNumbers(const ScannedCode& a, const ScannedCode& b, std::ptrdiff_t co
     if (at == lengthA && at == lengthB) return (a.suffix > b.suffix) - (a.suffix < b.suffix);
     const char* startA = numberStart(a.begin, a.begin + at);
     const char* startB = b.begin + (startA - a.begin);
-    return numberDifference({startA, numberEnd(a.begin + at, a.end), false},
-                            {startB, numberEnd(b.begin + at, b.end), false});
+    return numberDifference(readNumber(startA, a.end), readNumber(startB, b.end));
 }
 
 }  // namespace
 
 bool ComparePlainCodes(const char* first, const char* second, int& result)
 {
-    if (!isDigit(*first) || !isDigit(*second)) return false;
+    if (bitsOf(*first) != 0 || bitsOf(*second) != 0) return false;  // each must lead with a digit
     // The bytes both codes share are classified once.
     Tally shared;
     const char* p = first;
