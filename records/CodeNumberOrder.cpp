@@ -139,9 +139,9 @@ int compareSuffixes(const PreparedCode& a, const PreparedCode& b)
 
 int CompareCodeNumbers(const char* first, const char* second)
 {
-    if (!mayLeadWithDigit(first) || !mayLeadWithDigit(second)) return lstrcmpA(first, second);
     int result = 0;
     if (ComparePlainCodes(first, second, result)) return result;
+    if (!mayLeadWithDigit(first) || !mayLeadWithDigit(second)) return lstrcmpA(first, second);
     PreparedCode a = prepare(first);
     PreparedCode b = prepare(second);
     if (!a.numericLed || !b.numericLed) return lstrcmpA(first, second);
