@@ -13,9 +13,13 @@ void countOne()
 
 }  // namespace
 
+// The replacements below must be seen by the shared libraries, whatever visibility the build
+// gives this program's own symbols.
+#define QZ_SEEN_BY_LIBRARIES __attribute__((visibility("default")))
+
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer owns malloc; it calls this hook for every allocation it makes.
-extern "C" void __sanitizer_malloc_hook(const volatile void*, std::size_t)
+extern "C" QZ_SEEN_BY_LIBRARIES void __sanitizer_malloc_hook(const volatile void*, std::size_t)
 {
     countOne();
 }
@@ -28,19 +32,19 @@ void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* block, std::size_t size);
 
-void* malloc(std::size_t size) noexcept
+QZ_SEEN_BY_LIBRARIES void* malloc(std::size_t size) noexcept
 {
     countOne();
     return __libc_malloc(size);
 }
 
-void* calloc(std::size_t count, std::size_t size) noexcept
+QZ_SEEN_BY_LIBRARIES void* calloc(std::size_t count, std::size_t size) noexcept
 {
     countOne();
     return __libc_calloc(count, size);
 }
 
-void* realloc(void* block, std::size_t size) noexcept
+QZ_SEEN_BY_LIBRARIES void* realloc(void* block, std::size_t size) noexcept
 {
     countOne();
     return __libc_realloc(block, size);
