@@ -1,6 +1,6 @@
 // Sorting a large product structure by code: the numbered-code order against the plain
-// text order. Run with --write-codes=PATH to write the same codes, one a line, for a
-// comparison with other sorters (see records.sh).
+// text order, and the text order against a plain byte order (strcmp). Run with --write-codes=PATH to write the same
+// codes, one a line, for a comparison with other sorters (see records.sh).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -70,9 +70,19 @@ void BM_SortByCode(benchmark::State& state)
 {
     sortBy(state, &CProductStructItem::CompByCode);
 }
+// The cheapest order a host could sort its codes by: bytes compared as unsigned numbers.
+int compareBytes(const CProductStructItem* first, const CProductStructItem* second)
+{
+    return std::strcmp(first->m_strCode, second->m_strCode);
+}
+void BM_SortByStrcmp(benchmark::State& state)
+{
+    sortBy(state, &compareBytes);
+}
 
 BENCHMARK(BM_SortByCodeNum)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortByCode)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortByStrcmp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Writes the codes one a line; false when the file cannot be written.
 bool writeCodes(const char* path)

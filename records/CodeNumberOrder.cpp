@@ -4,6 +4,7 @@
 
 #include "fw/TextCompare.h"
 #include "records/Difference.h"
+#include "records/PlainCodeOrder.h"
 
 namespace {
 
@@ -119,6 +120,13 @@ DecimalText leadingNumber(const Segment& segment)
     return {p, digitsEnd, negative};
 }
 
+// False when the code cannot lead with a digit once trimmed: its first byte is neither a digit
+// nor white space (an empty code included).
+bool mayLeadWithDigit(const char* code)
+{
+    return isDigit(*code) || isSpace(*code);
+}
+
 int compareSuffixes(const PreparedCode& a, const PreparedCode& b)
 {
     if (a.suffix != nullptr && b.suffix != nullptr) return lstrcmpA(a.suffix, b.suffix);
@@ -131,6 +139,9 @@ int compareSuffixes(const PreparedCode& a, const PreparedCode& b)
 
 int CompareCodeNumbers(const char* first, const char* second)
 {
+    int result = 0;
+    if (ComparePlainCodes(first, second, result)) return result;
+    if (!mayLeadWithDigit(first) || !mayLeadWithDigit(second)) return lstrcmpA(first, second);
     PreparedCode a = prepare(first);
     PreparedCode b = prepare(second);
     if (!a.numericLed || !b.numericLed) return lstrcmpA(first, second);

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "CodeNumberModel.h"
 #include "ItemOrderTestSupport.h"
 #include "fw/TextCompare.h"
@@ -67,6 +68,11 @@ const CodePair kRuleCases[] = {
     {"5a-1", "5", 1},
     // trailing white space comes off before the suffix is looked for
     {"12-3-1 ", "12-3-2", -1},
+    // codes that start alike: the suffix or a dash of one lies where the other goes on
+    {"12-31", "12-3-1", 28},
+    {"12-3-1", "12-3-12", -1},
+    {"12-1", "12-13", -1},
+    {"12-3-1", "12-3-1-5", -2},
 };
 
 TEST(CompByCodeNum, FollowsTheRules)
@@ -121,9 +127,47 @@ protected:
     std::mt19937 random{20240611};
 };
 
-TEST_F(GeneratedCodes, MatchTheStepByStepModelExactly)
+// The items are built before any comparison, so that only the comparisons are counted.
+std::vector<CProductStructItem> ItemsWithCodes(const std::vector<CString>& codes)
 {
-    std::vector<CString> codes = GenerateQuirkyCodes(random, 300);
+    std::vector<CProductStructItem> items;
+    for (const CString& code : codes) items.push_back(ItemWithCode(code));
+    return items;
+}
+
+TEST_F(GeneratedCodes, MatchTheStepByStepModelExactlyAndAllocateNothing)
+{
+    const std::vector<CProductStructItem> items = ItemsWithCodes(GenerateQuirkyCodes(random, 300));
+    for (const CProductStructItem& a : items) {
+        for (const CProductStructItem& b : items) {
+            AllocationCount count;
+            const int result = CProductStructItem::CompByCodeNum(&a, &b);
+            const std::size_t allocations = count.Allocations();
+            ASSERT_EQ(result, ModelCompareCodeNumbers(a.m_strCode, b.m_strCode))
+                << '"' << a.m_strCode.c_str() << "\" vs \"" << b.m_strCode.c_str() << '"';
+            ASSERT_EQ(allocations, 0u) << '"' << a.m_strCode.c_str() << "\" vs \"" << b.m_strCode.c_str() << '"';
+        }
+    }
+}
+
+// The count that shows no allocation above does see one: a string given text of its own.
+TEST(AllocationCount, SeesAStringTakingABuffer)
+{
+    AllocationCount count;
+    CString text("12-3");
+    text += "-1";
+    EXPECT_GT(count.Allocations(), 0u);
+}
+
+// Codes that start alike, so that the suffix, a dash or the end of one code falls where the
+// other goes on: each plain stem with endings that extend it, suffix it or break its form.
+TEST_F(GeneratedCodes, CodesThatStartAlikeMatchTheModel)
+{
+    const std::vector<CString> endings = {"", "1", "0", "-1", "-2", "-13", "-1-2", "-", "--1", " ", "a"};
+    std::vector<CString> codes;
+    for (const CString& stem : GeneratePlainCodes(random, 25)) {
+        for (const CString& ending : endings) codes.push_back(stem + ending);
+    }
     for (const CString& a : codes) {
         for (const CString& b : codes) {
             ASSERT_EQ(CompareCodes(a, b), ModelCompareCodeNumbers(a, b))
