@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -57,6 +58,16 @@ std::vector<fs::path> readOnlyFiles(const std::string& folder)
     return found;
 }
 
+// Flushes the folder `folder` itself, so that a rename inside it is on the disk. Best effort:
+// the rename is done either way, and some file systems cannot flush a folder.
+void flushFolder(const fs::path& folder)
+{
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
 }  // namespace
 
 StagedFolder::StagedFolder(const CString& parent, const CString& name)
@@ -66,6 +77,7 @@ StagedFolder::StagedFolder(const CString& parent, const CString& name)
 
 StagedFolder::~StagedFolder()
 {
+    if (m_stageFd >= 0) close(m_stageFd);
     if (m_created) removeTree(m_posixStage);
     removeTree(m_posixReplaced);
 }
@@ -79,7 +91,8 @@ bool StagedFolder::Create()
     fs::create_directories(folder.parent_path(), error);
     if (error || !fs::create_directory(m_posixStage, error) || error) return false;
     m_created = true;
-    return m_stageLock.Take(m_posixStage, true);
+    m_stageFd = open(m_posixStage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return m_stageFd >= 0 && m_stageLock.Take(m_posixStage, true);
 }
 
 void StagedFolder::KeepReadOnlyFiles()
@@ -95,6 +108,17 @@ void StagedFolder::KeepReadOnlyFiles()
 }
 
 bool StagedFolder::Commit()
+{
+    // One flush of the whole file system writes the new folder's files and folders in one go,
+    // where flushing them one by one would wait for the disk once for each. The descriptor was
+    // opened before the first file was written, so that a failure to write any of them since
+    // is reported here.
+    if (m_stageFd < 0 || syncfs(m_stageFd) != 0 || !putInPlace()) return false;
+    flushFolder(fs::path(m_posixFolder).parent_path());
+    return true;
+}
+
+bool StagedFolder::putInPlace()
 {
     std::error_code error;
     CString replaced;
