@@ -10,6 +10,7 @@
 #include "settings/Prologue.h"
 #include "settings/StatementTemplates.h"
 #include "settings/StoredValue.h"
+#include "settings/WriteBatch.h"
 
 using namespace qzcore;
 using namespace qzmodule;
@@ -40,8 +41,10 @@ bool formatWrite(const CString& wanted, const CString& id, const CString& list, 
 // A mark of a computer that holds a copy of the row is written only while the stored content
 // is the copy's: when a write did not apply although the list stayed as it was, the content
 // was replaced after this computer downloaded it, and the row is not marked.
+// The write goes into `batch`, the transaction of all the rows' writes: within it no other
+// computer can write in between, and the first write waits for those that do.
 // False when a read or a write fails, the content is not the copy's, or the list kept changing.
-bool markRow(CQZDBConnect& db, int flag, const CString& machine, const CString& id)
+bool markRow(CQZDBConnect& db, WriteBatch& batch, int flag, const CString& machine, const CString& id)
 {
     CString readQuery;
     if (!FormatStatement(kSelectUpdateComputer, {id}, readQuery)) return false;
@@ -57,7 +60,7 @@ bool markRow(CQZDBConnect& db, int flag, const CString& machine, const CString& 
         CString wanted = flag != 0 ? WithEntry(list, machine) : WithoutEntry(list, machine);
         CString update;
         if (!formatWrite(wanted, id, list, held ? &heldHash : nullptr, update)) return false;
-        if (db.ExecuteSQLStatement(update, kDatabaseName) == 0) return false;
+        if (!batch.Execute(update)) return false;
         writtenOver = list;
     }
 }
@@ -74,7 +77,11 @@ int CQZUserSettingsManage::SetLoadedFlag(int flag, CString logName)
     // A failed query is no proof that the user has no rows to mark.
     CStringArray ids;
     bool marked = db->GetRecordInfo(idQuery, ids, kDatabaseName) >= 0;
-    for (int i = 0; marked && i < ids.GetSize(); ++i) marked = markRow(*db, flag, machine, ids[i]);
+    WriteBatch batch(*db);
+    for (int i = 0; marked && i < ids.GetSize(); ++i) marked = markRow(*db, batch, flag, machine, ids[i]);
+    // Committed also when a row failed: the rows marked before it keep their marks.
+    bool committed = batch.Finish();
+    marked = marked && committed;
     if (!marked) ShowMarkFailed(flag);
     return marked ? 1 : 0;
 }
