@@ -1,5 +1,6 @@
 #include "settings/StagedFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +69,33 @@ void flushFolder(const fs::path& folder)
     close(fd);
 }
 
+// True when the open folder `folder` holds no entry (or cannot be read, which is no proof of
+// anything to flush).
+bool isEmptyFolder(int folder)
+{
+    int listing = dup(folder);
+    DIR* dir = listing < 0 ? nullptr : fdopendir(listing);
+    if (dir == nullptr) {
+        if (listing >= 0) close(listing);
+        return true;
+    }
+    int entries = 0;
+    while (entries <= 2 && readdir(dir) != nullptr) ++entries;
+    closedir(dir);
+    return entries <= 2;
+}
+
+// Flushes the open new folder `folder` with everything in it. One flush of the whole file
+// system writes its files and folders in one go, where flushing them one by one would wait
+// for the disk once for each; the descriptor was opened before the first file was written,
+// so that a failure to write any of them since is reported here. An empty folder is flushed
+// alone, so that emptying the user settings folder does not wait for what other programs
+// have written.
+bool flushStage(int folder)
+{
+    return (isEmptyFolder(folder) ? fsync(folder) : syncfs(folder)) == 0;
+}
+
 }  // namespace
 
 StagedFolder::StagedFolder(const CString& parent, const CString& name)
@@ -109,11 +137,7 @@ void StagedFolder::KeepReadOnlyFiles()
 
 bool StagedFolder::Commit()
 {
-    // One flush of the whole file system writes the new folder's files and folders in one go,
-    // where flushing them one by one would wait for the disk once for each. The descriptor was
-    // opened before the first file was written, so that a failure to write any of them since
-    // is reported here.
-    if (m_stageFd < 0 || syncfs(m_stageFd) != 0 || !putInPlace()) return false;
+    if (m_stageFd < 0 || !flushStage(m_stageFd) || !putInPlace()) return false;
     flushFolder(fs::path(m_posixFolder).parent_path());
     return true;
 }
