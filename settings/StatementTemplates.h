@@ -50,6 +50,9 @@ inline constexpr const char kBegin[] = "BEGIN";
 inline constexpr const char kCommit[] = "COMMIT";
 inline constexpr const char kRollback[] = "ROLLBACK";
 
+// Values: ID.
+inline constexpr const char kSelectContentHash[] = "SELECT ContentHash FROM UserSettings WHERE ID='%s'";
+
 // Values: log name, file path name.
 inline constexpr const char kCountFileRows[] =
     "SELECT COUNT(*) FROM UserSettings WHERE UserLogName='%s' AND FilePathName='%s'";

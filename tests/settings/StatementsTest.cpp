@@ -167,6 +167,28 @@ TEST_F(StatementsTest, MarkingThatWritesNothingOpensNoTransaction)
     EXPECT_EQ(Calls(), (Strings{kIdsOfZhang, readPath(1), readList(1)}));
 }
 
+TEST_F(StatementsTest, MarkingWritesRowsInTheOrderOfTheirNumbers)
+{
+    const A none = A::Rows({});
+    for (const A& answer : {A::Rows({"10", "9"}), A::Rows({"alpha;"}), none, none, A::Rows({""}), A::Rows({"alpha;"}),
+                            none, A::Rows({""}), none})
+        m_db->Queue(answer);
+    EXPECT_EQ(m_manage.SetLoadedFlag(0, "zhang"), 1);
+    EXPECT_EQ(Calls(), (Strings{kIdsOfZhang, readList(9), kBegin, update("", 9, "alpha;"), readList(9), readList(10),
+                                update("", 10, "alpha;"), readList(10), kCommit}));
+}
+
+TEST_F(StatementsTest, MarkingWhoseCommitFailsIsRolledBackAndSaysSo)
+{
+    const A none = A::Rows({});
+    for (const A& answer : {A::Rows({"1"}), A::Rows({"alpha;"}), none, none, A::Rows({""}), A::Failure(), none})
+        m_db->Queue(answer);
+    EXPECT_EQ(m_manage.SetLoadedFlag(0, "zhang"), 0);
+    EXPECT_EQ(Calls().back(), "Execute ROLLBACK");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "设置未下载标记失败！");
+}
+
 TEST_F(StatementsTest, MarkingAgainWhenAnotherComputerWroteInBetween)
 {
     m_db->Queue(A::Rows({"1"}));
