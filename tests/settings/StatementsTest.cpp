@@ -189,6 +189,22 @@ TEST_F(StatementsTest, MarkingWhoseCommitFailsIsRolledBackAndSaysSo)
     EXPECT_EQ(Boxes()[0].text, "设置未下载标记失败！");
 }
 
+TEST_F(StatementsTest, MarkOfAHeldCopyIsWrittenAgainWhileTheContentIsStillTheCopys)
+{
+    WriteFile(app("Settings/zhang/a.ini"), "A");
+    const A none = A::Rows({});
+    const A listAsItWas = A::Rows({""});  // another computer set its entry and cleared it again
+    const A noHash = A::Rows({std::optional<std::string>()});
+    for (const A& answer : {A::Rows({"1"}), A::Rows({"Settings\\zhang\\a.ini"}), A::Rows({""}), none, none, listAsItWas,
+                            noHash, none, A::Rows({"alpha;"}), none})
+        m_db->Queue(answer);
+    EXPECT_EQ(m_manage.SetLoadedFlag(1, "zhang"), 1);
+    ASSERT_EQ(Calls().size(), 10u);
+    EXPECT_EQ(Calls()[6], "QueryColumn SELECT ContentHash FROM UserSettings WHERE ID='1'");
+    EXPECT_EQ(Calls()[7], Calls()[4]) << "the same write again";
+    EXPECT_EQ(Calls()[9], kCommit);
+}
+
 TEST_F(StatementsTest, MarkingAgainWhenAnotherComputerWroteInBetween)
 {
     m_db->Queue(A::Rows({"1"}));
