@@ -113,7 +113,7 @@ int CQZUserSettingsManage::SetLoadedFlag(int flag, CString logName)
     bool marked = db->GetRecordInfo(idQuery, ids, kDatabaseName) >= 0;
     WriteBatch batch(*db);
     for (const CString& id : inWriteOrder(ids)) {
-        marked = marked && markRow(*db, batch, flag, machine, id);
+        marked = markRow(*db, batch, flag, machine, id);
         if (!marked) break;
     }
     // Committed also when a row failed: the rows marked before it keep their marks.

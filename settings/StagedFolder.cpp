@@ -69,15 +69,14 @@ void flushFolder(const fs::path& folder)
     close(fd);
 }
 
-// True when the open folder `folder` holds no entry (or cannot be read, which is no proof of
-// anything to flush).
+// True when the open folder `folder` holds no entry; false also when it cannot be read.
 bool isEmptyFolder(int folder)
 {
     int listing = dup(folder);
     DIR* dir = listing < 0 ? nullptr : fdopendir(listing);
     if (dir == nullptr) {
         if (listing >= 0) close(listing);
-        return true;
+        return false;
     }
     int entries = 0;
     while (entries <= 2 && readdir(dir) != nullptr) ++entries;
