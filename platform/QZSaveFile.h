@@ -62,6 +62,23 @@ private:
     std::int32_t m_nLastError;
 };
 
+// While an object of this class lives, the downloads (PopFileFromDB) of its thread put each
+// file in place as soon as its last byte is written, without waiting for the disk: neither the
+// file nor its folder is flushed. For a caller that writes many files into a new folder that
+// nobody uses before the caller has flushed all of it (syncfs, or fsync of every file and
+// folder): the disk is waited for once at the end instead of twice for every file. Objects may
+// nest; flushing resumes when the outermost one goes.
+class QZSAVEFILE_API CQZDeferredFlush {
+public:
+    CQZDeferredFlush();
+    ~CQZDeferredFlush();
+    CQZDeferredFlush(const CQZDeferredFlush&) = delete;
+    CQZDeferredFlush& operator=(const CQZDeferredFlush&) = delete;
+
+private:
+    bool m_outer;  // whether the thread deferred flushing before this object came
+};
+
 // An FTP transfer's settings as the client keeps them: server, account, remote folder,
 // port and mode, and the last failure. This stand-in moves no files over FTP.
 class QZSAVEFILE_API CQZSaveFileToFTP {

@@ -20,6 +20,9 @@ echo
 echo "== Uploading and downloading a 512 MiB file"
 bash "$here/bench/transfer.sh" "$build" 512
 echo
+echo "== Many small files: full download, marking and emptying a folder (SQLite)"
+bash "$here/bench/many.sh" "$build"
+echo
 echo "== The pattern search"
 "$build/bin/stringfind_bench"
 echo

@@ -27,10 +27,13 @@ bool writeRow(CQZSaveFileToDB& transfer, const CString& id, const CString& local
     return transfer.PopFileFromDB(rowQuery, localFile, kContentColumn, kDatabaseName).IsEmpty();
 }
 
-// Writes row `id` to `target` in the staged folder, creating the folders it needs there.
+// Writes row `id` to `target` in the staged folder, creating the folders it needs there. The
+// file is not flushed by itself: the whole folder reaches the disk at once when it is put in
+// place (StagedFolder::Commit).
 bool writeStagedRow(CQZSaveFileToDB& transfer, const CString& id, const CString& target)
 {
     MakeSureDirectoryPathExists(target);
+    CQZDeferredFlush deferred;
     return writeRow(transfer, id, target);
 }
 

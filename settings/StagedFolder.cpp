@@ -1,7 +1,9 @@
 #include "settings/StagedFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -57,6 +59,42 @@ std::vector<fs::path> readOnlyFiles(const std::string& folder)
     return found;
 }
 
+// Flushes the folder `folder` itself, so that a rename inside it is on the disk. Best effort:
+// the rename is done either way, and some file systems cannot flush a folder.
+void flushFolder(const fs::path& folder)
+{
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// True when the open folder `folder` holds no entry; false also when it cannot be read.
+bool isEmptyFolder(int folder)
+{
+    int listing = dup(folder);
+    DIR* dir = listing < 0 ? nullptr : fdopendir(listing);
+    if (dir == nullptr) {
+        if (listing >= 0) close(listing);
+        return false;
+    }
+    int entries = 0;
+    while (entries <= 2 && readdir(dir) != nullptr) ++entries;
+    closedir(dir);
+    return entries <= 2;
+}
+
+// Flushes the open new folder `folder` with everything in it. One flush of the whole file
+// system writes its files and folders in one go, where flushing them one by one would wait
+// for the disk once for each; the descriptor was opened before the first file was written,
+// so that a failure to write any of them since is reported here. An empty folder is flushed
+// alone, so that emptying the user settings folder does not wait for what other programs
+// have written.
+bool flushStage(int folder)
+{
+    return (isEmptyFolder(folder) ? fsync(folder) : syncfs(folder)) == 0;
+}
+
 }  // namespace
 
 StagedFolder::StagedFolder(const CString& parent, const CString& name)
@@ -66,6 +104,7 @@ StagedFolder::StagedFolder(const CString& parent, const CString& name)
 
 StagedFolder::~StagedFolder()
 {
+    if (m_stageFd >= 0) close(m_stageFd);
     if (m_created) removeTree(m_posixStage);
     removeTree(m_posixReplaced);
 }
@@ -79,7 +118,8 @@ bool StagedFolder::Create()
     fs::create_directories(folder.parent_path(), error);
     if (error || !fs::create_directory(m_posixStage, error) || error) return false;
     m_created = true;
-    return m_stageLock.Take(m_posixStage, true);
+    m_stageFd = open(m_posixStage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return m_stageFd >= 0 && m_stageLock.Take(m_posixStage, true);
 }
 
 void StagedFolder::KeepReadOnlyFiles()
@@ -95,6 +135,13 @@ void StagedFolder::KeepReadOnlyFiles()
 }
 
 bool StagedFolder::Commit()
+{
+    if (m_stageFd < 0 || !flushStage(m_stageFd) || !putInPlace()) return false;
+    flushFolder(fs::path(m_posixFolder).parent_path());
+    return true;
+}
+
+bool StagedFolder::putInPlace()
 {
     std::error_code error;
     CString replaced;

@@ -27,9 +27,11 @@ public:
     bool Create();
     // The new folder's path (GBK), to write the files that belong in the folder.
     const CString& Path() const { return m_stage; }
-    // Puts the new folder in place of the old one, which moves aside (see Replaced): in one
-    // step where the file system can exchange two names, so that the folder is never missing.
-    // False, with the old folder back in its place, when the new one cannot be moved in.
+    // Flushes the new folder with every file and folder in it to the disk (their writers need
+    // not have), then puts it in place of the old one, which moves aside (see Replaced): in
+    // one step where the file system can exchange two names, so that the folder is never
+    // missing; and flushes that change too. False, with the old folder as it was, when the
+    // new one cannot be flushed (the file system reports a failed write since Create) or moved in.
     bool Commit();
     // After Commit: where the old folder now is (GBK), for the caller to delete; empty when
     // there was none. Whatever the caller leaves of it goes with this object.
@@ -40,6 +42,9 @@ public:
     void KeepReadOnlyFiles();
 
 private:
+    // The rename (or exchange) of Commit, without the flushing.
+    bool putInPlace();
+
     CString m_parent;
     CString m_name;
     CString m_folder;
@@ -49,6 +54,7 @@ private:
     std::string m_posixStage;
     std::string m_posixReplaced;
     bool m_created = false;
+    int m_stageFd = -1;         // the new folder, open since Create, to flush its file system
     FolderLock m_stageLock;     // on the new folder, wherever it goes
     FolderLock m_replacedLock;  // on the old folder, once it is being replaced
 };

@@ -44,6 +44,15 @@ inline constexpr const char kMarkIfContentHeld[] =
     "UPDATE UserSettings Set UpdateComputer='%s' WHERE ID='%s' AND COALESCE(UpdateComputer, '')='%s' "
     "AND COALESCE(ContentHash, '%s')='%s'";
 
+// The writes of an operation that changes many rows go to the disk together: one transaction
+// around them, committed once.
+inline constexpr const char kBegin[] = "BEGIN";
+inline constexpr const char kCommit[] = "COMMIT";
+inline constexpr const char kRollback[] = "ROLLBACK";
+
+// Values: ID.
+inline constexpr const char kSelectContentHash[] = "SELECT ContentHash FROM UserSettings WHERE ID='%s'";
+
 // Values: log name, file path name.
 inline constexpr const char kCountFileRows[] =
     "SELECT COUNT(*) FROM UserSettings WHERE UserLogName='%s' AND FilePathName='%s'";

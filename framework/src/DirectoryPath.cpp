@@ -23,6 +23,12 @@ BOOL MakeSureDirectoryPathExists(LPCSTR path)
 {
     std::string posix;
     if (!fw::toPosixKeepTrail(path, posix)) return FALSE;
+    // Mostly the whole path is there already: one look at its deepest folder settles it.
+    size_t last = posix.rfind('/');
+    struct stat info;
+    if (last != std::string::npos && last > 0 && stat(posix.substr(0, last).c_str(), &info) == 0 &&
+        S_ISDIR(info.st_mode))
+        return TRUE;
     // Every separator after the first character ends a folder to create; the text after the
     // last separator is a file name and is left alone.
     for (size_t end = posix.find('/', 1); end != std::string::npos; end = posix.find('/', end + 1))

@@ -82,12 +82,34 @@ long firstDifference(const char* encoding, std::string_view in, std::string_view
     return static_cast<long>(start);
 }
 
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Throws, as every conversion does, when the system has no converter between the two; asks
+// the system once.
+void requireConverters()
+{
+    [[maybe_unused]] static const bool available = [] {
+        Converter toGbk(kGbk, kUtf8);
+        Converter toUtf8(kUtf8, kGbk);
+        return true;
+    }();
+}
+
 // Converts all of `in` as convert() does, then converts the result back: a conversion that
 // does not give `in` again (a character dropped or replaced without an error) fails at the
 // first character it lost. Returns -1 on success, or the offset of the first byte of `in`
-// that does not convert exactly.
+// that does not convert exactly. ASCII is the same in both encodings and is copied as it is:
+// file and folder names mostly are, and a converter costs more to open than to run.
 long convertExact(const char* to, const char* from, std::string_view in, std::string& out)
 {
+    requireConverters();
+    if (isAscii(in)) {
+        out.assign(in);
+        return -1;
+    }
     long bad = convert(to, from, in, out);
     if (bad >= 0) return bad;
     std::string back;

@@ -139,18 +139,70 @@ std::string update(const std::string& list, int id, const std::string& old)
            "' AND COALESCE(UpdateComputer, '')='" + old + "'";
 }
 
+// The writes of a marking go into one transaction, opened at the first write.
+const char kBegin[] = "Execute BEGIN";
+const char kCommit[] = "Execute COMMIT";
+
 TEST_F(StatementsTest, MarkingWritesOnlyRowsThatLackTheEntryAndChecksEachWrite)
 {
     m_db->Queue(A::Rows({"1", "2"}));
     m_db->Queue(A::Rows({}));
     m_db->Queue(A::Rows({"ab;"}));
     m_db->Queue(A::Rows({}));
+    m_db->Queue(A::Rows({}));
     m_db->Queue(A::Rows({"ab;alpha;"}));
     m_db->Queue(A::Rows({}));
     m_db->Queue(A::Rows({"alpha;"}));
     EXPECT_EQ(m_manage.SetLoadedFlag(1, "zhang"), 1);
-    EXPECT_EQ(Calls(), (Strings{kIdsOfZhang, readPath(1), readList(1), update("ab;alpha;", 1, "ab;"), readList(1),
-                                readPath(2), readList(2)}));
+    EXPECT_EQ(Calls(), (Strings{kIdsOfZhang, readPath(1), readList(1), kBegin, update("ab;alpha;", 1, "ab;"),
+                                readList(1), readPath(2), readList(2), kCommit}));
+}
+
+TEST_F(StatementsTest, MarkingThatWritesNothingOpensNoTransaction)
+{
+    m_db->Queue(A::Rows({"1"}));
+    m_db->Queue(A::Rows({}));
+    m_db->Queue(A::Rows({"alpha;"}));
+    EXPECT_EQ(m_manage.SetLoadedFlag(1, "zhang"), 1);
+    EXPECT_EQ(Calls(), (Strings{kIdsOfZhang, readPath(1), readList(1)}));
+}
+
+TEST_F(StatementsTest, MarkingWritesRowsInTheOrderOfTheirNumbers)
+{
+    const A none = A::Rows({});
+    for (const A& answer : {A::Rows({"10", "9"}), A::Rows({"alpha;"}), none, none, A::Rows({""}), A::Rows({"alpha;"}),
+                            none, A::Rows({""}), none})
+        m_db->Queue(answer);
+    EXPECT_EQ(m_manage.SetLoadedFlag(0, "zhang"), 1);
+    EXPECT_EQ(Calls(), (Strings{kIdsOfZhang, readList(9), kBegin, update("", 9, "alpha;"), readList(9), readList(10),
+                                update("", 10, "alpha;"), readList(10), kCommit}));
+}
+
+TEST_F(StatementsTest, MarkingWhoseCommitFailsIsRolledBackAndSaysSo)
+{
+    const A none = A::Rows({});
+    for (const A& answer : {A::Rows({"1"}), A::Rows({"alpha;"}), none, none, A::Rows({""}), A::Failure(), none})
+        m_db->Queue(answer);
+    EXPECT_EQ(m_manage.SetLoadedFlag(0, "zhang"), 0);
+    EXPECT_EQ(Calls().back(), "Execute ROLLBACK");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "设置未下载标记失败！");
+}
+
+TEST_F(StatementsTest, MarkOfAHeldCopyIsWrittenAgainWhileTheContentIsStillTheCopys)
+{
+    WriteFile(app("Settings/zhang/a.ini"), "A");
+    const A none = A::Rows({});
+    const A listAsItWas = A::Rows({""});  // another computer set its entry and cleared it again
+    const A noHash = A::Rows({std::optional<std::string>()});
+    for (const A& answer : {A::Rows({"1"}), A::Rows({"Settings\\zhang\\a.ini"}), A::Rows({""}), none, none, listAsItWas,
+                            noHash, none, A::Rows({"alpha;"}), none})
+        m_db->Queue(answer);
+    EXPECT_EQ(m_manage.SetLoadedFlag(1, "zhang"), 1);
+    ASSERT_EQ(Calls().size(), 10u);
+    EXPECT_EQ(Calls()[6], "QueryColumn SELECT ContentHash FROM UserSettings WHERE ID='1'");
+    EXPECT_EQ(Calls()[7], Calls()[4]) << "the same write again";
+    EXPECT_EQ(Calls()[9], kCommit);
 }
 
 TEST_F(StatementsTest, MarkingAgainWhenAnotherComputerWroteInBetween)
@@ -159,12 +211,13 @@ TEST_F(StatementsTest, MarkingAgainWhenAnotherComputerWroteInBetween)
     m_db->Queue(A::Rows({}));
     m_db->Queue(A::Rows({""}));
     m_db->Queue(A::Rows({}));
+    m_db->Queue(A::Rows({}));
     m_db->Queue(A::Rows({"beta;"}));  // beta's write came first: this one did not apply
     m_db->Queue(A::Rows({}));
     m_db->Queue(A::Rows({"beta;alpha;"}));
     EXPECT_EQ(m_manage.SetLoadedFlag(1, "zhang"), 1);
-    EXPECT_EQ(Calls(), (Strings{kIdsOfZhang, readPath(1), readList(1), update("alpha;", 1, ""), readList(1),
-                                update("beta;alpha;", 1, "beta;"), readList(1)}));
+    EXPECT_EQ(Calls(), (Strings{kIdsOfZhang, readPath(1), readList(1), kBegin, update("alpha;", 1, ""), readList(1),
+                                update("beta;alpha;", 1, "beta;"), readList(1), kCommit}));
 }
 
 TEST_F(StatementsTest, ClearingRemovesEveryWholeEntry)
@@ -173,11 +226,12 @@ TEST_F(StatementsTest, ClearingRemovesEveryWholeEntry)
     m_db->Queue(A::Rows({"5", "6"}));
     m_db->Queue(A::Rows({"o'b;xo'b;o'b;"}));
     m_db->Queue(A::Rows({}));
+    m_db->Queue(A::Rows({}));
     m_db->Queue(A::Rows({"xo'b;"}));
     m_db->Queue(A::Rows({"xo'b;"}));
     EXPECT_EQ(m_manage.SetLoadedFlag(0, "zhang"), 1);
-    EXPECT_EQ(Calls(),
-              (Strings{kIdsOfZhang, readList(5), update("xo''b;", 5, "o''b;xo''b;o''b;"), readList(5), readList(6)}));
+    EXPECT_EQ(Calls(), (Strings{kIdsOfZhang, readList(5), kBegin, update("xo''b;", 5, "o''b;xo''b;o''b;"), readList(5),
+                                readList(6), kCommit}));
 }
 
 TEST_F(StatementsTest, FailedMarkWriteStopsWithAMessage)
@@ -190,15 +244,18 @@ TEST_F(StatementsTest, FailedMarkWriteStopsWithAMessage)
         const char* message;
     } cases[] = {
         {1,
-         {ids, none, A::Rows({""}), none, A::Rows({"alpha;"}), none, A::Rows({""}), A::Failure()},
+         {ids, none, A::Rows({""}), none, none, A::Rows({"alpha;"}), none, A::Rows({""}), A::Failure(), none},
          "设置已下载标记失败！"},
-        {0, {ids, A::Rows({"alpha;"}), none, A::Rows({""}), A::Rows({"alpha;"}), A::Failure()}, "设置未下载标记失败！"},
+        {0,
+         {ids, A::Rows({"alpha;"}), none, none, A::Rows({""}), A::Rows({"alpha;"}), A::Failure(), none},
+         "设置未下载标记失败！"},
     };
     for (const auto& c : cases) {
         m_db->ClearCalls();
         for (const A& answer : c.answers) m_db->Queue(answer);
         EXPECT_EQ(m_manage.SetLoadedFlag(c.flag, "zhang"), 0);
         EXPECT_EQ(Calls().size(), c.answers.size()) << "the third row is not read";
+        EXPECT_EQ(Calls().back(), kCommit) << "the first row keeps its mark";
         ASSERT_FALSE(Boxes().empty());
         EXPECT_EQ(Boxes().back().text, c.message);
         EXPECT_EQ(Boxes().back().caption, "错误");

@@ -4,52 +4,78 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "qzdb/Backend.h"
 
 namespace {
 
-// `path` with its folder resolved (links, "." and ".." gone) and its last part kept as it
-// is; the path itself when the folder cannot be resolved.
-std::string resolvedFolder(const std::string& path)
+// The folder part of `path` ("." for a bare name) and its last part.
+void splitPath(const std::string& path, std::string& folder, std::string& name)
 {
     std::size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    char resolved[PATH_MAX];
-    if (realpath(folder.c_str(), resolved) == nullptr) return path;
-    std::string result = resolved;
+    folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// `folder` resolved (links, "." and ".." gone), with a final slash; empty when it cannot be.
+std::string resolved(const std::string& folder)
+{
+    char text[PATH_MAX];
+    if (realpath(folder.c_str(), text) == nullptr) return std::string();
+    std::string result = text;
     if (result.back() != '/') result += '/';
-    return result + name;
+    return result;
 }
 
-bool sameFile(const std::string& a, const std::string& b)
+// A path as it is compared: with its folder resolved (the path itself when the folder
+// cannot be) and, when it exists, the file's identity.
+struct Spelling {
+    std::string path;
+    bool exists = false;
+    struct stat info {};
+};
+
+// The spelling of `path`. `folders` remembers the folders resolved for this check, as the
+// companion files of a database share theirs.
+Spelling spell(const std::string& path, std::vector<std::pair<std::string, std::string>>& folders)
 {
-    struct stat first;
-    struct stat second;
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+    std::string folder;
+    std::string name;
+    splitPath(path, folder, name);
+    auto known = std::find_if(folders.begin(), folders.end(), [&](const auto& entry) { return entry.first == folder; });
+    if (known == folders.end()) known = folders.insert(folders.end(), {folder, resolved(folder)});
+    Spelling spelling;
+    spelling.path = known->second.empty() ? path : known->second + name;
+    spelling.exists = stat(path.c_str(), &spelling.info) == 0;
+    return spelling;
 }
 
-bool matches(const std::string& target, const std::string& protectedPath)
+bool matches(const Spelling& a, const Spelling& b)
 {
-    return resolvedFolder(target) == resolvedFolder(protectedPath) || sameFile(target, protectedPath);
+    return a.path == b.path ||
+           (a.exists && b.exists && a.info.st_dev == b.info.st_dev && a.info.st_ino == b.info.st_ino);
 }
 
 }  // namespace
 
 bool IsProtectedTarget(const std::string& target, const IQZDBBackend* backend, std::string& why)
 {
+    std::vector<std::pair<std::string, std::string>> folders;
+    const Spelling spelled = spell(target, folders);
     if (backend != nullptr) {
         for (const std::string& file : backend->LocalFiles()) {
-            if (matches(target, file)) {
+            if (matches(spelled, spell(file, folders))) {
                 why = target + " is a file of the database in use (" + file + ")";
                 return true;
             }
         }
     }
-    if (sameFile(target, "/proc/self/exe")) {
+    Spelling program;  // by identity alone
+    program.exists = stat("/proc/self/exe", &program.info) == 0;
+    if (matches(spelled, program)) {
         why = target + " is the running program";
         return true;
     }

@@ -41,6 +41,15 @@ void syncFolder(const std::string& folder)
     if (fd.valid()) fsync(fd.get());
 }
 
+// A generator of temporary names, seeded from the system once: asking the system for
+// randomness for every file costs more than writing a small file. Names only need to differ
+// mostly; one taken already is passed over.
+std::mt19937_64 seededGenerator()
+{
+    std::random_device seed;
+    return std::mt19937_64((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+}
+
 }  // namespace
 
 ReplacementFile::~ReplacementFile()
@@ -56,8 +65,7 @@ bool ReplacementFile::Create(const std::string& target, std::string& error)
     struct stat existing;
     bool replacing = lstat(target.c_str(), &existing) == 0;
     if (replacing && !Replaceable(target, existing, error)) return false;
-    std::random_device seed;
-    std::mt19937_64 generator((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+    thread_local std::mt19937_64 generator = seededGenerator();
     std::string folder = folderOf(target);
     RemoveAbandonedTemporaries(folder);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -90,10 +98,16 @@ bool ReplacementFile::Write(const char* data, std::size_t size, std::string& err
 bool ReplacementFile::Commit(std::string& error)
 {
     if (fsync(m_fd.get()) != 0) return failWithErrno("cannot flush the temporary file " + m_temp, error);
+    if (!PutInPlace(error)) return false;
+    syncFolder(folderOf(m_target));
+    return true;
+}
+
+bool ReplacementFile::PutInPlace(std::string& error)
+{
     if (!m_fd.reset()) return failWithErrno("cannot close the temporary file " + m_temp, error);
     if (rename(m_temp.c_str(), m_target.c_str()) != 0) return failWithErrno("cannot replace " + m_target, error);
     m_temp.clear();
     UnwatchTemporary(std::exchange(m_ticket, -1));
-    syncFolder(folderOf(m_target));
     return true;
 }

@@ -31,6 +31,10 @@ public:
     bool Write(const char* data, std::size_t size, std::string& error);
     // Bytes written so far.
     std::uint64_t Written() const { return m_written; }
+    // Renames the file over the target as it is, without flushing it or the folder: whoever
+    // calls it flushes both before relying on the file. False with the reason (and errno
+    // set); the target is then untouched.
+    bool PutInPlace(std::string& error);
     // Flushes the file to the disk and renames it over the target. False with the reason
     // (and errno set); the target is then untouched.
     bool Commit(std::string& error);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "DeferredFlush.h"
 #include "ProtectedFiles.h"
 #include "QZDBConnection.h"
 #include "QZSaveFile.h"
@@ -334,7 +335,7 @@ CString CQZSaveFileToDB::PopFileFromDB(CString rowQuery, CString localFile, CStr
         return failureText("the stored content is damaged",
                            "its bytes do not match the hash stored with them; the local file was kept");
     }
-    if (!file.Commit(error)) {
+    if (!(FlushIsDeferred() ? file.PutInPlace(error) : file.Commit(error))) {
         m_nLastError = errno;
         return failureText("cannot write the local file", error);
     }
