@@ -219,10 +219,9 @@ bool SqliteBackend::prepareSchema(std::string& error)
     // Pages of 64 KiB (for a new file; a file that exists keeps its own): a large value
     // moves in 16 times fewer reads and writes than in pages of 4 KiB.
     if (!run("PRAGMA page_size=65536", {}, nullptr, error)) return false;
-    // WAL lets readers and one writer of several processes work at once. Where the file
-    // system cannot give it, the database keeps its rollback journal and still works.
-    Values mode;
-    if (!run("PRAGMA journal_mode=WAL", {}, &mode, error)) return false;
+    // WAL lets readers and one writer of several processes work at once.
+    const int rc = UseWriteAheadLog(m_db.get());
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) return fail(error);
     // LIKE compares case as PostgreSQL's does, so both backends answer alike.
     return run("PRAGMA case_sensitive_like=ON", {}, nullptr, error) && PrepareSqliteSchema(m_db.get(), error);
 }

@@ -14,6 +14,14 @@ struct sqlite3;
 // the two switches cost more than writing the value twice.
 constexpr std::uint64_t kLargeValue = 8 << 20;
 
+// Puts the file on the write-ahead log, trying again for about a second while other
+// connections switch or read at the same moment. SQLITE_OK when the request ran, SQLITE_BUSY
+// when it kept meeting others, or the result code of another failure. Where the log cannot
+// be had (a file system without shared memory) or the switch kept meeting others, the file
+// keeps its rollback journal, which works too, only without readers going on while one
+// writes; the next connection to open it tries again.
+int UseWriteAheadLog(sqlite3* db);
+
 // Puts the connection on the rollback journal for its lifetime, when no other connection of
 // any process has the file open, and goes back to the write-ahead log at its end.
 //
