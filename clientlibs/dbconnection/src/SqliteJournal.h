@@ -31,9 +31,9 @@ int UseWriteAheadLog(sqlite3* db);
 // before. A connection that opens the file meanwhile reads the mode from the file and keeps
 // the journal's locks: it waits (within its lock timeout) while the write is under way; the
 // value limit of SQLite keeps that to seconds. A write that is killed leaves a journal that
-// the next connection rolls back, so the write stays all or nothing. Going back waits for
-// the lock like any write; should it fail, every connection of this library sets the log
-// again when it opens the file.
+// the next connection rolls back, so the write stays all or nothing. Going back is
+// UseWriteAheadLog; should it fail, every connection of this library sets the log again
+// when it opens the file.
 class RollbackJournalWhileAlone {
 public:
     // Switches `db` (not owned; outlives this) when it has no transaction open.
@@ -42,10 +42,7 @@ public:
     RollbackJournalWhileAlone(const RollbackJournalWhileAlone&) = delete;
     RollbackJournalWhileAlone& operator=(const RollbackJournalWhileAlone&) = delete;
 
-    // True when the switch was made.
-    bool Switched() const { return m_switched; }
-
 private:
     sqlite3* m_db;
-    bool m_switched = false;
+    bool m_switched = false;  // whether the connection left the log, and so must go back
 };
