@@ -17,8 +17,13 @@ export QZ_BENCH_RESULTS="$report/rows.tsv"
 echo "== Sorting one million product-structure items"
 bash "$here/bench/records.sh" "$build"
 echo
-echo "== Uploading and downloading a 512 MiB file"
-bash "$here/bench/transfer.sh" "$build" 512
+echo "== Uploading and downloading a 512 MiB file (SQLite, and PostgreSQL flushing to disk)"
+(
+  source "$here/scripts/postgres.sh"
+  trap pg_stop EXIT
+  QZ_PG_FSYNC=on pg_start >/dev/null
+  bash "$here/bench/transfer.sh" "$build" 512
+)
 echo
 echo "== Many small files: full download, marking and emptying a folder (SQLite)"
 bash "$here/bench/many.sh" "$build"

@@ -17,9 +17,11 @@ export QZ_DB=$work/pdm.db QZ_USER=bob QZ_MACHINE=here QZ_APP_PATH=$work/app QZ_T
 mkdir -p "$work/app" "$work/versions"
 big='Settings\bob\big.bin'
 
-# Two versions of the large file, and the hashes of every content any file may hold.
+# Two versions of the large file, and the hashes of every content any file may hold. The
+# second is large enough that its upload goes through the rollback journal when the
+# database is not shared at that moment, the first through the write-ahead log.
 head -c 6000000 /dev/urandom >"$work/versions/a"
-head -c 7000000 /dev/urandom >"$work/versions/b"
+head -c 12000000 /dev/urandom >"$work/versions/b"
 printf 'small settings\n' >"$work/versions/small"
 printf 'kept outside the user settings folder\n' >"$work/versions/config"
 sha256sum "$work"/versions/* | cut -d' ' -f1 >"$work/known"

@@ -151,6 +151,11 @@ TEST_P(TransferTest, DownloadFailingLateKeepsTheOldFile)
     EXPECT_NE(Pop(folder), "");
     EXPECT_EQ(ReadFile(folder + "/inside"), "kept");
     EXPECT_EQ(ListFolder(m_dir / "target"), (std::vector<std::string>{"file.ini", "folder"}));
+
+    // The connection serves the next download, though reads were still under way when the
+    // first one stopped.
+    EXPECT_EQ(Pop(m_dir / "again.ini"), "");
+    EXPECT_EQ(ReadFile(m_dir / "again.ini"), PatternBytes(3 * 1024 * 1024));
 }
 
 // A path that names a folder is refused before any byte is written beside it.

@@ -16,6 +16,15 @@ using Values = std::vector<std::optional<std::string>>;
 // The server's type number of an oid column, the type of a column that holds file content.
 constexpr unsigned int kOidType = 26;
 
+// For the rest of the transaction, the server tries LZ4 instead of its own older method when
+// it compresses the pieces of a large object it stores. The server tries every full piece,
+// and for content that does not compress (most large files) its own method spends a fifth
+// of the upload's time in vain; LZ4 gives up at once. A server without LZ4 (or older than
+// version 14, without the setting) keeps its method: the statement then sets nothing.
+const char kFastCompression[] =
+    "SELECT set_config('default_toast_compression', 'lz4', true) FROM pg_catalog.pg_settings "
+    "WHERE name = 'default_toast_compression' AND 'lz4' = ANY (enumvals)";
+
 bool startsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
@@ -145,8 +154,8 @@ bool PostgresBackend::WriteBlob(const std::string& rowQuery, const std::string& 
     RowQuery row;
     if (!parseTarget(rowQuery, column, row, error) || !m_session.EnsureOpen(error)) return false;
     PostgresTransaction transaction(m_session);
-    return transaction.Begin("BEGIN", error) && replaceContent(row, column, size, source, stamp, error) &&
-           transaction.Commit(error);
+    return transaction.Begin("BEGIN", error) && m_session.Run(kFastCompression, error) &&
+           replaceContent(row, column, size, source, stamp, error) && transaction.Commit(error);
 }
 
 // Locks the row, streams the bytes into a new large object and points the row at it; the

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "PostgresReadAhead.h"
+
 namespace {
 
 // Bytes moved per call to the server: large enough that round trips do not dominate, small
@@ -75,24 +77,6 @@ bool measure(PostgresSession& session, const LargeObjectDescriptor& object, std:
     return true;
 }
 
-// Hands exactly `size` bytes from the open descriptor to `sink`.
-bool copyToSink(PostgresSession& session, int fd, std::uint64_t size, const IQZDBBackend::ChunkSink& sink,
-                std::string& error)
-{
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(size, kChunkSize)));
-    for (std::uint64_t done = 0; done < size;) {
-        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, buffer.size()));
-        int got = lo_read(session.Handle(), fd, buffer.data(), want);
-        if (got <= 0) return fail(session, "reading the stored content failed", error);
-        if (!sink(buffer.data(), static_cast<std::size_t>(got))) {
-            error = "the receiver stopped the transfer";
-            return false;
-        }
-        done += static_cast<std::uint64_t>(got);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::uint64_t PostgresLargeObjectLimit(std::uint64_t blockSize)
@@ -126,5 +110,7 @@ bool ReadPostgresLargeObject(PostgresSession& session, unsigned int oid,
     std::uint64_t size = 0;
     if (!measure(session, object, size, error)) return false;
     onSize(size);
-    return copyToSink(session, object.Fd(), size, sink, error);
+    if (ReadLargeObjectAhead(session.Handle(), object.Fd(), size, kChunkSize, sink, error)) return true;
+    error = "reading the stored content failed: " + error;
+    return false;
 }

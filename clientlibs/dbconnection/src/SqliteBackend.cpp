@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "RowQuery.h"
 #include "SqliteFailure.h"
 #include "SqliteHandles.h"
 #include "SqliteHistory.h"
+#include "SqliteJournal.h"
 #include "SqliteSchema.h"
 #include "qzdb/RefCounted.h"
 
@@ -214,10 +216,12 @@ bool SqliteBackend::run(const std::string& sql, std::initializer_list<sqlite3_in
 
 bool SqliteBackend::prepareSchema(std::string& error)
 {
-    // WAL lets readers and one writer of several processes work at once. Where the file
-    // system cannot give it, the database keeps its rollback journal and still works.
-    Values mode;
-    if (!run("PRAGMA journal_mode=WAL", {}, &mode, error)) return false;
+    // Pages of 64 KiB (for a new file; a file that exists keeps its own): a large value
+    // moves in 16 times fewer reads and writes than in pages of 4 KiB.
+    if (!run("PRAGMA page_size=65536", {}, nullptr, error)) return false;
+    // WAL lets readers and one writer of several processes work at once.
+    const int rc = UseWriteAheadLog(m_db.get());
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) return fail(error);
     // LIKE compares case as PostgreSQL's does, so both backends answer alike.
     return run("PRAGMA case_sensitive_like=ON", {}, nullptr, error) && PrepareSqliteSchema(m_db.get(), error);
 }
@@ -259,6 +263,8 @@ bool SqliteBackend::WriteBlob(const std::string& rowQuery, const std::string& co
         error = "the column name is not a plain identifier";
         return false;
     }
+    std::optional<RollbackJournalWhileAlone> journal;
+    if (size >= kLargeValue) journal.emplace(m_db.get());
     Transaction transaction(m_db.get());
     sqlite3_int64 rowid = 0;
     const bool history = HasHistory(row.table, column);

@@ -17,6 +17,8 @@ namespace {
 
 // How many names are tried before creating the temporary file is given up.
 constexpr int kNameAttempts = 100;
+// Every this many bytes written, the disk is set to work on them while the next ones come.
+constexpr std::uint64_t kWritebackStep = 8 << 20;
 
 bool failWithErrno(const std::string& what, std::string& error)
 {
@@ -92,7 +94,20 @@ bool ReplacementFile::Write(const char* data, std::size_t size, std::string& err
         size -= static_cast<std::size_t>(written);
         m_written += static_cast<std::uint64_t>(written);
     }
+    startWriteback();
     return true;
+}
+
+// Asks the kernel to start writing the bytes written since the last call, without waiting
+// for them: the flush in Commit then finds most of the file on the disk already, instead of
+// writing all of it after the last byte came. Only a hint: it fails on file systems that
+// cannot, and Commit's flush decides.
+void ReplacementFile::startWriteback()
+{
+    if (m_written - m_startedUpTo < kWritebackStep) return;
+    sync_file_range(m_fd.get(), static_cast<off_t>(m_startedUpTo), static_cast<off_t>(m_written - m_startedUpTo),
+                    SYNC_FILE_RANGE_WRITE);
+    m_startedUpTo = m_written;
 }
 
 bool ReplacementFile::Commit(std::string& error)

@@ -40,9 +40,12 @@ public:
     bool Commit(std::string& error);
 
 private:
+    void startWriteback();
+
     std::string m_target;
     std::string m_temp;  // empty once committed or never created
     UniqueFd m_fd;
     std::uint64_t m_written = 0;
-    int m_ticket = -1;  // the temporary file's watch for SIGTERM and SIGINT, or -1
+    std::uint64_t m_startedUpTo = 0;  // bytes whose writing to the disk has been started
+    int m_ticket = -1;                // the temporary file's watch for SIGTERM and SIGINT, or -1
 };
