@@ -40,8 +40,11 @@ machine() {
   echo
   echo "| Work | Anchor | Project | Anchor | Unit | Ratio | Goal | |"
   echo "|---|---|---:|---:|---|---:|---|---|"
-  awk -F'\t' '{ printf "| %s | %s | %s | %s | %s | %s | %s %s | %s |\n", $1, $2, $3, $4, $5, $8, ($6 == "<" ? "below" : "at most"), $7, $9 }' \
-    "$out/results.tsv"
+  # A "|" inside a cell (a pattern such as (a|aa)*b) would end the cell: it is escaped.
+  awk -F'\t' '{
+    for (i = 1; i <= NF; i++) gsub(/\|/, "\\|", $i)
+    printf "| %s | %s | %s | %s | %s | %s | %s %s | %s |\n", $1, $2, $3, $4, $5, $8, ($6 == "<" ? "below" : "at most"), $7, $9
+  }' "$out/results.tsv"
   echo
   echo "![Ratios against their goals](ratios.png)"
 } >"$out/report.md"
@@ -50,9 +53,12 @@ machine() {
 # goal as a black mark on the same line.
 rows=$(wc -l <"$out/results.tsv")
 height=$((160 + rows * 44))
+# The labels sit left of the bars: the margin and the picture grow with the longest one.
+label=$(awk -F'\t' '{ n = length($1 " / " $2); if (n > m) m = n } END { print m + 2 }' "$out/results.tsv")
+width=$((800 + label * 7))
 awk -F'\t' -v OFS='\t' '{ print NR - 1, $8, $7, ($9 == "met" ? 1 : 0), $1 " / " $2 }' "$out/results.tsv" >"$out/chart.dat"
 gnuplot <<GNUPLOT
-set terminal pngcairo size 1400,$height font "Sans,10"
+set terminal pngcairo size $width,$height font "Sans,10"
 set output "$out/ratios.png"
 set datafile separator "\t"
 set title "Project / anchor, measured in the same run (lower is better; black mark = goal)"
@@ -61,7 +67,7 @@ set yrange [$rows - 0.3:-0.7]
 set xrange [0:*]
 set grid xtics
 set key off
-set lmargin 80
+set lmargin $label
 set ytics scale 0
 set style fill solid 0.8
 set palette defined (0 "#d62728", 1 "#2ca02c")
