@@ -45,16 +45,6 @@ std::string Owner(const Session& session)
     return session.UserName() + "'s settings";
 }
 
-// Where a download writes a stored file: the application folder followed by its file path
-// name, each backslash a folder separator.
-std::string LocalCopy(const Session& session, const CString& filePathName)
-{
-    std::string path = ToUtf8(filePathName);
-    for (char& ch : path)
-        if (ch == '\\') ch = '/';
-    return session.AppPath() + "/" + path;
-}
-
 // Why the user settings folder cannot be built on this computer, or the empty text.
 std::string WhyNoUserFolder(const Session& session)
 {
@@ -86,7 +76,7 @@ int RunSingleDownload(const Invocation& invocation, Session& session)
     CQZUserSettingsManage manage;
     const CString& filePathName = invocation.operands[0];
     const bool toFile = invocation.settings.to.has_value();
-    const std::string target = toFile ? ToUtf8(invocation.to) : LocalCopy(session, filePathName);
+    const std::string target = toFile ? ToUtf8(invocation.to) : LocalCopyOf(session, ToUtf8(filePathName));
     const std::string name = "'" + ToUtf8(filePathName) + "'";
     const std::string refusal = toFile ? "" : WhyNotWritable(session, target);
     if (!refusal.empty()) return Failed("cannot download " + name + " to " + target + ": " + refusal);
