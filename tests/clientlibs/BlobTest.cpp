@@ -1,6 +1,8 @@
 // Storing and reading a column value in pieces, directly on each backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "clientlibs/ClientFixture.h"
 #include "qzdb/Backend.h"
 #include "qzdb/Ref.h"
@@ -87,6 +89,42 @@ TEST_P(BlobTest, FailedWriteKeepsTheOldValue)
     EXPECT_FALSE(m_backend->WriteBlob(query, "DocContent", 100, failingSource, error));
 
     EXPECT_EQ(Read(query), "old content");
+}
+
+// A transfer that stops deep inside a large value, with many pieces still under way, leaves
+// the old value and a connection that goes on working.
+TEST_P(BlobTest, TransferStoppingHalfWayKeepsTheValueAndTheConnection)
+{
+    std::string query = "SELECT * FROM UserSettings WHERE ID='" + AddRow("bob", "a.ini") + "'";
+    const std::string old(3 * 1024 * 1024 + 5, 'o');
+    std::string error;
+    ASSERT_TRUE(m_backend->WriteBlob(query, "DocContent", old.size(), sourceOf(old), error)) << error;
+
+    const std::size_t stopAt = 2 * 1024 * 1024;
+    const std::pair<const char*, long> stops[] = {{"the source fails", -1L}, {"the source ends early", 0L}};
+    for (const auto& [what, last] : stops) {
+        SCOPED_TRACE(what);
+        std::size_t given = 0;
+        auto source = [&, last = last](char* buffer, std::size_t capacity) {
+            if (given >= stopAt) return last;
+            std::size_t piece = std::min(capacity, stopAt - given);
+            std::fill_n(buffer, piece, 'n');
+            given += piece;
+            return static_cast<long>(piece);
+        };
+        EXPECT_FALSE(m_backend->WriteBlob(query, "DocContent", old.size(), source, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(Read(query), old);
+    }
+
+    std::size_t taken = 0;
+    auto stoppingSink = [&](const char*, std::size_t size) {
+        taken += size;
+        return taken < stopAt;
+    };
+    EXPECT_FALSE(m_backend->ReadBlob(
+        query, "DocContent", [](std::uint64_t) {}, stoppingSink, error));
+    EXPECT_EQ(Read(query), old);
 }
 
 // Row queries that do not designate exactly one row by the strict shape are refused
