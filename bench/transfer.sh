@@ -4,8 +4,8 @@
 #   - `cp` of the file followed by `sync` (a durable copy);
 #   - the sqlite3 command-line tool storing the file with readfile() into a blob, in WAL
 #     mode and with the rollback journal, and writing it back with writefile();
-#   - qzsettings upload and download on a fresh SQLite file;
-#   - qzsettings upload and download on PostgreSQL, when a server is given.
+#   - qzsettings upload, download and removal on a fresh SQLite file;
+#   - qzsettings upload, download and removal on PostgreSQL, when a server is given.
 #
 #   bench/transfer.sh [BUILD_DIR] [SIZE_MIB] [--db postgresql://...]
 #
@@ -88,6 +88,7 @@ run_sqlite() {
   measure upload "${qz[@]}" upload "$big" 'Settings\bench\big.bin'
   measure download "${qz[@]}" download 'Settings\bench\big.bin' --to "$work/back.bin"
   same_or_fail "$work/back.bin" "the SQLite download"
+  measure remove "${qz[@]}" --log-name bench remove 'Settings\bench\big.bin'
 }
 
 run_postgres() {
@@ -96,7 +97,7 @@ run_postgres() {
   measure pg-upload "${qz[@]}" upload "$big" 'Settings\bench\big.bin'
   measure pg-download "${qz[@]}" download 'Settings\bench\big.bin' --to "$work/back.bin"
   same_or_fail "$work/back.bin" "the PostgreSQL download"
-  "${qz[@]}" --log-name "$user" remove 'Settings\bench\big.bin' >/dev/null
+  measure pg-remove "${qz[@]}" --log-name "$user" remove 'Settings\bench\big.bin'
 }
 
 for ((run = 1; run <= runs; run++)); do
@@ -119,12 +120,14 @@ row "sqlite3 readfile() rollback" cli-rollback
 row "sqlite3 writefile()" cli-writefile
 row "qzsettings upload, SQLite" upload
 row "qzsettings download, SQLite" download
+row "qzsettings remove, SQLite" remove
 if [ -n "$pg" ]; then
   row "qzsettings upload, PG" pg-upload
   row "qzsettings download, PG" pg-download
+  row "qzsettings remove, PG" pg-remove
 fi
 echo "goals: SQLite upload <= 1x sqlite3 rollback, download <= 1.5x cp+sync; PG each <= 3x cp+sync;" \
-     "every peak below 64 MiB"
+     "every peak below 64 MiB (a removal keeps the content as a version)"
 
 # One result line: work, anchor, project value, anchor value, unit, goal operator, goal.
 result() {
@@ -140,9 +143,11 @@ result "upload of a $size, SQLite" "$cli" "${best_s[upload]}" "${best_s[cli-roll
 result "download of a $size, SQLite" "cp then sync" "${best_s[download]}" "${best_s[cp+sync]}" s '<=' 1.5
 result "peak memory of the upload, SQLite" "limit of 64 MiB" "$(peak_mib upload)" 64 MiB '<' 1
 result "peak memory of the download, SQLite" "limit of 64 MiB" "$(peak_mib download)" 64 MiB '<' 1
+result "peak memory of the removal, SQLite (kept as a version)" "limit of 64 MiB" "$(peak_mib remove)" 64 MiB '<' 1
 if [ -n "$pg" ]; then
   result "upload of a $size, PostgreSQL" "cp then sync" "${best_s[pg-upload]}" "${best_s[cp+sync]}" s '<=' 3
   result "download of a $size, PostgreSQL" "cp then sync" "${best_s[pg-download]}" "${best_s[cp+sync]}" s '<=' 3
   result "peak memory of the upload, PostgreSQL" "limit of 64 MiB" "$(peak_mib pg-upload)" 64 MiB '<' 1
   result "peak memory of the download, PostgreSQL" "limit of 64 MiB" "$(peak_mib pg-download)" 64 MiB '<' 1
+  result "peak memory of the removal, PostgreSQL (kept as a version)" "limit of 64 MiB" "$(peak_mib pg-remove)" 64 MiB '<' 1
 fi

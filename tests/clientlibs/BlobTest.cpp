@@ -232,6 +232,40 @@ TEST_P(BlobTest, OnlyTheNewestVersionsAreKept)
     EXPECT_EQ(Read("SELECT * FROM UserSettingsHistory WHERE Version='4'", "Content"), "v3");
 }
 
+// A removal keeps every removed content as its file's next version, large content (kept
+// chunk by chunk on SQLite) as well as small, whatever the statement's spelling.
+TEST_P(BlobTest, RemovalKeepsEachRemovedContentAsAVersion)
+{
+    std::string large(1024 * 1024 + 3, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 + i / 509);
+    const char* removals[] = {
+        "DELETE FROM UserSettings WHERE UserLogName='bob'",
+        "  delete  from usersettings\nwhere UserLogName='bob' ;",
+        "DELETE FROM UserSettings",
+    };
+    for (const char* removal : removals) {
+        SCOPED_TRACE(removal);
+        Exec("DELETE FROM UserSettingsHistory");
+        std::string error;
+        const std::string hash(IQZDBBackend::kDigestLength, 'a');
+        const IQZDBBackend::Stamp stamp{{{"StoredBy", "alpha"}}, "ContentHash", [&] { return hash; }};
+        const std::string big = "SELECT * FROM UserSettings WHERE ID='" + AddRow("bob", "big.ini") + "'";
+        const std::string small = "SELECT * FROM UserSettings WHERE ID='" + AddRow("bob", "small.ini") + "'";
+        ASSERT_TRUE(m_backend->WriteBlob(big, "DocContent", large.size(), sourceOf(large), &stamp, error)) << error;
+        ASSERT_TRUE(m_backend->WriteBlob(small, "DocContent", 5, sourceOf("small"), error)) << error;
+
+        Exec(removal);
+        EXPECT_EQ(Db().GetRecordCount("SELECT COUNT(*) FROM UserSettings WHERE UserLogName='bob'", "PDM"), 0);
+        const std::string version = "SELECT * FROM UserSettingsHistory WHERE Version='1' AND FilePathName=";
+        EXPECT_EQ(Read(version + "'big.ini'", "Content"), large);
+        EXPECT_EQ(Read(version + "'small.ini'", "Content"), "small");
+        EXPECT_EQ(
+            Db().GetSelectItemData("SELECT ContentHash FROM UserSettingsHistory WHERE FilePathName='big.ini'", "PDM"),
+            hash.c_str());
+        EXPECT_EQ(Db().GetRecordCount("SELECT COUNT(*) FROM UserSettingsHistory", "PDM"), 2);
+    }
+}
+
 INSTANTIATE_ON_BACKENDS(BlobTest);
 
 }  // namespace

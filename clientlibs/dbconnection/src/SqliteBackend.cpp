@@ -91,7 +91,8 @@ public:
 
     bool Execute(const std::string& statement, std::string& error) override
     {
-        return run(statement, {}, nullptr, error);
+        std::optional<std::string> removal = RemovalCondition(statement);
+        return removal ? removeRows(statement, *removal, error) : run(statement, {}, nullptr, error);
     }
 
     bool QueryColumn(const std::string& query, Values& values, std::string& error) override
@@ -137,6 +138,8 @@ private:
     bool compile(const std::string& sql, SqliteStatement& statement, std::string& error);
     int stepAll(sqlite3_stmt* statement, Values* values);
     bool run(const std::string& sql, std::initializer_list<sqlite3_int64> params, Values* values, std::string& error);
+    bool removeRows(const std::string& statement, const std::string& condition, std::string& error);
+    bool keepLargeRemovedContent(const std::string& condition, std::string& error);
     bool runWithText(const std::string& sql, const std::string& text, sqlite3_int64 rowid, std::string& error);
     bool locateRow(const RowQuery& row, sqlite3_int64& rowid, std::string& error);
     bool resize(const RowQuery& row, const std::string& column, sqlite3_int64 rowid, std::uint64_t size,
@@ -211,6 +214,43 @@ bool SqliteBackend::run(const std::string& sql, std::initializer_list<sqlite3_in
     }
     if (rc != SQLITE_DONE) return fail(error);
     if (values) *values = std::move(rows);
+    return true;
+}
+
+// Runs `statement`, a removal of UserSettings rows on `condition`, in one transaction (the
+// caller's, when one is open) with the large content of those rows kept chunk by chunk first.
+bool SqliteBackend::removeRows(const std::string& statement, const std::string& condition, std::string& error)
+{
+    SqliteStatement checked;
+    if (!compile(statement, checked, error)) return false;
+    checked.reset();
+    Transaction transaction(m_db.get());
+    const bool own = sqlite3_get_autocommit(m_db.get()) != 0;
+    return (!own || transaction.Begin("BEGIN IMMEDIATE", error)) && keepLargeRemovedContent(condition, error) &&
+           run(statement, {}, nullptr, error) && (!own || transaction.Commit(error));
+}
+
+// Keeps the content of the UserSettings rows on `condition` that hold at least
+// kLargeRemovedContent bytes, and empties it in the rows. A condition that does not read as an
+// expression inside a query (a removal with ORDER BY, say) leaves every row to the trigger.
+bool SqliteBackend::keepLargeRemovedContent(const std::string& condition, std::string& error)
+{
+    const std::string query = "SELECT rowid FROM UserSettings WHERE (" + condition +
+                              ") AND length(DocContent) >= " + std::to_string(kLargeRemovedContent);
+    SqliteStatement compiled;
+    std::string ignored;
+    if (!compile(query, compiled, ignored)) return true;
+    compiled.reset();
+    Values rows;
+    if (!run(query, {}, &rows, error)) return false;
+    for (const auto& text : rows) {
+        sqlite3_int64 rowid = 0;
+        if (!parseRowid(text, rowid)) {
+            error = "a row to remove has no number";
+            return false;
+        }
+        if (!KeepRemovedContent(m_db.get(), rowid, error)) return false;
+    }
     return true;
 }
 

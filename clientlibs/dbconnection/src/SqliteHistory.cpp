@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <vector>
 
 #include "SqliteHandles.h"
@@ -32,6 +34,9 @@ const char kDropOldVersions[] =
     "(SELECT MAX(x.Version) FROM UserSettingsHistory x WHERE x.UserLogName = u.UserLogName "
     "AND x.FilePathName = u.FilePathName) "
     "- (SELECT CAST(Value AS INTEGER) FROM UserSettingsOptions WHERE Name = 'HistoryVersions'))";
+
+// The row's content is gone: the mark tells the trigger on replaced content that it is kept.
+const char kEmptyContent[] = "UPDATE UserSettings SET DocContent=NULL, ContentHash=?2 WHERE rowid=?1";
 
 bool fail(sqlite3* db, std::string& error)
 {
@@ -94,4 +99,52 @@ bool KeepReplacedContent(sqlite3* db, sqlite3_int64 rowid, std::string& error)
     const sqlite3_int64 version = sqlite3_last_insert_rowid(db);
     return (size == 0 || copyContent(db, rowid, version, static_cast<int>(size), error)) &&
            run(db, kDropOldVersions, rowid, 0, nullptr, found, error);
+}
+
+namespace {
+
+// Skips white space from `at`; returns where the next word starts.
+std::size_t skipSpace(const std::string& text, std::size_t at)
+{
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    return at;
+}
+
+// True when `word` (upper case) stands at `at` in any case and ends there: `at` moves past
+// it and the white space after it.
+bool takeWord(const std::string& text, std::size_t& at, const char* word)
+{
+    std::size_t length = std::strlen(word);
+    if (text.size() - at < length || strncasecmp(text.c_str() + at, word, length) != 0) return false;
+    std::size_t end = at + length;
+    if (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) return false;
+    at = skipSpace(text, end);
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> RemovalCondition(const std::string& statement)
+{
+    std::size_t at = skipSpace(statement, 0);
+    if (!takeWord(statement, at, "DELETE") || !takeWord(statement, at, "FROM") ||
+        !takeWord(statement, at, "USERSETTINGS"))
+        return std::nullopt;
+    std::size_t end = statement.size();
+    while (end > at && (statement[end - 1] == ';' || std::isspace(static_cast<unsigned char>(statement[end - 1]))))
+        --end;
+    if (end == at) return "1";
+    if (!takeWord(statement, at, "WHERE") || at >= end) return std::nullopt;
+    return statement.substr(at, end - at);
+}
+
+bool KeepRemovedContent(sqlite3* db, sqlite3_int64 rowid, std::string& error)
+{
+    if (!KeepReplacedContent(db, rowid, error)) return false;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, kEmptyContent, -1, &raw, nullptr) != SQLITE_OK) return fail(db, error);
+    SqliteStatement statement(raw);
+    sqlite3_bind_int64(raw, 1, rowid);
+    sqlite3_bind_text(raw, 2, kContentKeptMark, -1, SQLITE_STATIC);
+    return sqlite3_step(raw) == SQLITE_DONE || fail(db, error);
 }
