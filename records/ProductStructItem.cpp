@@ -5,6 +5,7 @@
 #include "fw/TextCompare.h"
 #include "records/CodeNumberOrder.h"
 #include "records/Difference.h"
+#include "records/ShortCodeOrder.h"
 
 int CProductStructItem::CompByItemNo(const CProductStructItem* first, const CProductStructItem* second)
 {
@@ -28,5 +29,8 @@ int CProductStructItem::DownCompByCode(const CProductStructItem* first, const CP
 
 int CProductStructItem::CompByCodeNum(const CProductStructItem* first, const CProductStructItem* second)
 {
+    // Short plain codes, almost all of them, are read in chunks; the others byte by byte.
+    int result = 0;
+    if (CompareShortCodes(first->m_strCode, second->m_strCode, result)) return result;
     return CompareCodeNumbers(first->m_strCode, second->m_strCode);
 }
