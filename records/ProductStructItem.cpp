@@ -30,7 +30,6 @@ int CProductStructItem::DownCompByCode(const CProductStructItem* first, const CP
 int CProductStructItem::CompByCodeNum(const CProductStructItem* first, const CProductStructItem* second)
 {
     // Short plain codes, almost all of them, are read in chunks; the others byte by byte.
-    int result = 0;
-    if (CompareShortCodes(first->m_strCode, second->m_strCode, result)) return result;
-    return CompareCodeNumbers(first->m_strCode, second->m_strCode);
+    int result = CompareShortCodes(first->m_strCode, second->m_strCode);
+    return result != kNotShortCodes ? result : CompareCodeNumbers(first->m_strCode, second->m_strCode);
 }

@@ -54,9 +54,8 @@ struct ByteScan {
 
 #if defined(__SSE2__)
 // Masks made sixteen bytes at a time. A code is read as two aligned chunks; the second is
-// read only when every byte of the first is a digit or a dash, so that the terminating zero
-// lies further on (else the first is read again, which costs no branch). No chunk past the
-// one holding the zero is ever touched.
+// read only when the first holds no terminating zero (else the first is read again, which
+// costs no branch), so no chunk past the one holding the zero is ever touched.
 struct VectorScan {
     struct Chunks {
         __m128i low;
@@ -79,8 +78,8 @@ struct VectorScan {
     {
         const __m128i* chunk = reinterpret_cast<const __m128i*>(text);
         __m128i low = _mm_load_si128(chunk);
-        bool allKept = bitsOf(keptIn(low)) == 0xFFFF;
-        return {low, _mm_load_si128(chunk + allKept)};
+        bool zeroInLow = bitsOf(_mm_cmpeq_epi8(low, _mm_setzero_si128())) != 0;
+        return {low, _mm_load_si128(chunk + !zeroInLow)};
     }
 
     static std::uint32_t maskOf(__m128i (*test)(__m128i), const Chunks& chunks)
@@ -114,48 +113,69 @@ QZ_INLINE std::uint32_t lowBits(int count)
     return static_cast<std::uint32_t>((std::uint64_t{1} << count) - 1);
 }
 
+// Two codes' masks side by side in a 64-bit word, the first code's in the low half and the
+// second's in the high half, so that one operation serves both.
+QZ_INLINE std::uint64_t pairOf(std::uint32_t first, std::uint32_t second)
+{
+    return first | std::uint64_t{second} << 32;
+}
+
+QZ_INLINE std::uint32_t firstOf(std::uint64_t pair)
+{
+    return static_cast<std::uint32_t>(pair);
+}
+
+QZ_INLINE std::uint32_t secondOf(std::uint64_t pair)
+{
+    return static_cast<std::uint32_t>(pair >> 32);
+}
+
+// True when `length`, the length of the run of digits and dashes a code starts with, leaves
+// the code short: 1 to kShortCodeLimit - 1 bytes.
+QZ_INLINE bool shortRun(int length)
+{
+    return static_cast<unsigned>(length - 1) < kShortCodeLimit - 1u;
+}
+
+// True when both codes are short plain codes: each code's run of digits and dashes is short
+// and ends at its terminating zero, and no dash comes first, last or next to another dash.
+// `dashes` and `lastBytes` are paired masks of the runs. The byte after a run can be read:
+// it lies in a chunk the scan read, or after two whole chunks of digits and dashes.
+QZ_INLINE bool bothShortPlain(const char* first, int lengthA, const char* second, int lengthB, std::uint64_t dashes,
+                              std::uint64_t lastBytes)
+{
+    constexpr std::uint64_t kFirstBytes = 0x0000000100000001;
+    bool runsEnd = shortRun(lengthA) & shortRun(lengthB) & (first[lengthA] == 0) & (second[lengthB] == 0);
+    return runsEnd & ((dashes & (kFirstBytes | (dashes >> 1) | lastBytes)) == 0);
+}
+
+// The bits set in each half of `pair`, added up in parallel over ever wider fields (the
+// popcount instruction is not part of the base x86-64 set). Byte 3 of the result counts
+// the low half, byte 7 the high half.
+QZ_INLINE std::uint64_t bitCounts(std::uint64_t pair)
+{
+    pair -= (pair >> 1) & 0x5555555555555555;
+    pair = (pair & 0x3333333333333333) + ((pair >> 2) & 0x3333333333333333);
+    pair = (pair + (pair >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return pair * 0x01010101;
+}
+
 // A short plain code as the decision needs it.
 struct PlainCode {
     const char* text;
     std::uint32_t dashes;  // every dash of the code, the suffix's included
     int length;            // bytes before the suffix
-    int suffixed;          // 1 when the code ends in the suffix "-1" or "-2", else 0
-    char suffix;           // '1' or '2' for that suffix, else 0
+    int separators;        // dashes before the suffix
+    char suffix;           // '1' or '2' for the suffix "-1" or "-2", else 0
 };
 
-// True for a plain code that is short: the run of digits and dashes it starts with ends at
-// the terminating zero before kShortCodeLimit bytes, holds a byte, and has no dash first,
-// last or next to another dash.
-QZ_INLINE bool isShortPlain(const char* text, const CodeBits& bits)
+// The code `text` of `length` bytes with `dashes` of them, given whether a dash stands
+// second to last.
+QZ_INLINE PlainCode plainCode(const char* text, int length, std::uint32_t dashes, int dashCount, bool secondLastDash)
 {
-    std::uint32_t inCode = lowBits(bits.length);
-    std::uint32_t dashes = bits.dashes & inCode;
-    std::uint32_t lastByte = inCode & ~(inCode >> 1);
-    bool shortRun = static_cast<unsigned>(bits.length - 1) < kShortCodeLimit - 1u;  // 1 to kShortCodeLimit - 1 bytes
-    return shortRun && text[bits.length] == 0 && (dashes & (1 | (dashes >> 1) | lastByte)) == 0;
-}
-
-QZ_INLINE PlainCode plainCode(const char* text, const CodeBits& bits)
-{
-    std::uint32_t inCode = lowBits(bits.length);
-    std::uint32_t dashes = bits.dashes & inCode;
-    std::uint32_t secondLastByte = (inCode & ~(inCode >> 1)) >> 1;
-    char last = text[bits.length - 1];
-    bool suffixed = ((dashes & secondLastByte) != 0) & (last == '1' || last == '2');
-    return {text, dashes, bits.length - 2 * suffixed, suffixed, suffixed ? last : '\0'};
-}
-
-// The dashes of `a` less those of `b`, both counted at once in the halves of one 64-bit
-// word: bits are added up in parallel over ever wider fields (the popcount instruction is
-// not part of the base x86-64 set).
-QZ_INLINE int dashCountDifference(std::uint32_t a, std::uint32_t b)
-{
-    std::uint64_t bits = a | std::uint64_t{b} << 32;
-    bits -= (bits >> 1) & 0x5555555555555555;
-    bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
-    std::uint64_t sums = bits * 0x01010101;  // byte 3 counts a's bits, byte 7 b's
-    return static_cast<int>((sums >> 24) & 0xFF) - static_cast<int>(sums >> 56);
+    char last = text[length - 1];
+    bool suffixed = secondLastDash & (last == '1' || last == '2');
+    return {text, dashes, length - 2 * suffixed, dashCount - suffixed, suffixed ? last : '\0'};
 }
 
 // Where the number starting at byte `start` of the code ends: at the next dash, or where the
@@ -216,32 +236,34 @@ QZ_INLINE int numberDifference(const PlainCode& a, const PlainCode& b, int start
 // numbers holding that byte are the first pair whose texts differ; with no such byte the
 // suffixes decide.
 template <typename Scan>
-bool compareShort(const char* first, const char* second, int& result)
+int compareShort(const char* first, const char* second)
 {
     CodeBits bitsA = Scan::Read(first);
     CodeBits bitsB = Scan::Read(second);
-    if (!isShortPlain(first, bitsA) || !isShortPlain(second, bitsB)) return false;
-    PlainCode a = plainCode(first, bitsA);
-    PlainCode b = plainCode(second, bitsB);
-    int separators = dashCountDifference(a.dashes, b.dashes) - a.suffixed + b.suffixed;
+    std::uint64_t inCode = pairOf(lowBits(bitsA.length), lowBits(bitsB.length));
+    std::uint64_t dashes = pairOf(bitsA.dashes, bitsB.dashes) & inCode;
+    std::uint64_t lastBytes = inCode & ~(inCode >> 1);
+    if (!bothShortPlain(first, bitsA.length, second, bitsB.length, dashes, lastBytes)) return kNotShortCodes;
+    std::uint64_t suffixDashes = dashes & (lastBytes >> 1);
+    std::uint64_t counts = bitCounts(dashes);
+    PlainCode a = plainCode(first, bitsA.length, firstOf(dashes), static_cast<int>((counts >> 24) & 0xFF),
+                            firstOf(suffixDashes) != 0);
+    PlainCode b =
+        plainCode(second, bitsB.length, secondOf(dashes), static_cast<int>(counts >> 56), secondOf(suffixDashes) != 0);
     int at = std::min({Scan::CommonPrefix(first, second), a.length, b.length});
-    if (separators != 0)
-        result = separators;
-    else if (at == a.length && at == b.length)
-        result = (a.suffix > b.suffix) - (a.suffix < b.suffix);
-    else
-        result = numberDifference(a, b, static_cast<int>(std::bit_width(a.dashes & lowBits(at))));
-    return true;
+    if (a.separators != b.separators) return a.separators - b.separators;
+    if (at == a.length && at == b.length) return (a.suffix > b.suffix) - (a.suffix < b.suffix);
+    return numberDifference(a, b, static_cast<int>(std::bit_width(a.dashes & lowBits(at))));
 }
 
 }  // namespace
 
-bool CompareShortCodes(const CString& first, const CString& second, int& result)
+int CompareShortCodes(const CString& first, const CString& second)
 {
-    return compareShort<FastestScan>(first, second, result);
+    return compareShort<FastestScan>(first, second);
 }
 
-bool CompareShortCodesByteByByte(const CString& first, const CString& second, int& result)
+int CompareShortCodesByteByByte(const CString& first, const CString& second)
 {
-    return compareShort<ByteScan>(first, second, result);
+    return compareShort<ByteScan>(first, second);
 }

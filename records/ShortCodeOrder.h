@@ -5,17 +5,22 @@
 // fall or how long its numbers are.
 #pragma once
 
+#include <climits>
+
 #include "fw/CString.h"
 
 // Codes shorter than this many bytes are read in chunks; longer ones are left to the caller.
 constexpr int kShortCodeLimit = 2 * CString::kChunkSize;
 
-// Orders `first` and `second` as ComparePlainCodes does and stores the result in `result`,
-// when both are plain codes (see PlainCodeOrder.h) shorter than kShortCodeLimit bytes.
-// Returns false, leaving `result` alone, when either is not. Reads the codes in whole
-// aligned chunks, as CString lays out its buffers; with SSE2 the masks come from vector
-// instructions, otherwise from a pass over the bytes.
-bool CompareShortCodes(const CString& first, const CString& second, int& result);
+// What CompareShortCodes answers when either code is not a short plain code: no order
+// returns INT_MIN (see ProductStructItem.h), so it stands apart from every result.
+constexpr int kNotShortCodes = INT_MIN;
+
+// Orders `first` and `second` as ComparePlainCodes does, when both are plain codes (see
+// PlainCodeOrder.h) shorter than kShortCodeLimit bytes; kNotShortCodes when either is not.
+// Reads the codes in whole aligned chunks, as CString lays out its buffers; with SSE2 the
+// masks come from vector instructions, otherwise from a pass over the bytes.
+int CompareShortCodes(const CString& first, const CString& second);
 
 // The same, with the masks always made by the pass over the bytes, whatever the build offers.
-bool CompareShortCodesByteByByte(const CString& first, const CString& second, int& result);
+int CompareShortCodesByteByByte(const CString& first, const CString& second);
