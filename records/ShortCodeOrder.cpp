@@ -53,18 +53,20 @@ struct ByteScan {
 };
 
 #if defined(__SSE2__)
-// Masks made sixteen bytes at a time. A code is read as two aligned chunks; the second is
-// read only when the first holds no terminating zero (else the first is read again, which
-// costs no branch), so no chunk past the one holding the zero is ever touched.
+// Masks made sixteen bytes at a time. A code is read in aligned chunks: the second only when
+// the first holds no terminating zero, so no chunk past the one holding the zero is ever
+// touched. Most codes end in the first chunk, and the branch mostly goes one way.
 struct VectorScan {
-    struct Chunks {
-        __m128i low;
-        __m128i high;
-    };
-
     static std::uint32_t bitsOf(__m128i matches) { return static_cast<std::uint32_t>(_mm_movemask_epi8(matches)); }
 
+    static __m128i chunkAt(const char* text, int index)
+    {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(text) + index);
+    }
+
     static __m128i dashesIn(__m128i chunk) { return _mm_cmpeq_epi8(chunk, _mm_set1_epi8('-')); }
+
+    static bool holdsZero(__m128i chunk) { return bitsOf(_mm_cmpeq_epi8(chunk, _mm_setzero_si128())) != 0; }
 
     // A byte is a digit when its distance above '0' is at most 9 as an unsigned byte.
     static __m128i keptIn(__m128i chunk)
@@ -74,31 +76,26 @@ struct VectorScan {
         return _mm_or_si128(digits, dashesIn(chunk));
     }
 
-    static Chunks chunksOf(const char* text)
-    {
-        const __m128i* chunk = reinterpret_cast<const __m128i*>(text);
-        __m128i low = _mm_load_si128(chunk);
-        bool zeroInLow = bitsOf(_mm_cmpeq_epi8(low, _mm_setzero_si128())) != 0;
-        return {low, _mm_load_si128(chunk + !zeroInLow)};
-    }
-
-    static std::uint32_t maskOf(__m128i (*test)(__m128i), const Chunks& chunks)
-    {
-        return bitsOf(test(chunks.low)) | bitsOf(test(chunks.high)) << 16;
-    }
-
     static CodeBits Read(const char* text)
     {
-        Chunks chunks = chunksOf(text);
-        return {maskOf(dashesIn, chunks), std::countr_one(maskOf(keptIn, chunks))};
+        __m128i low = chunkAt(text, 0);
+        std::uint32_t dashes = bitsOf(dashesIn(low));
+        std::uint32_t kept = bitsOf(keptIn(low));
+        if (!holdsZero(low)) {
+            __m128i high = chunkAt(text, 1);
+            dashes |= bitsOf(dashesIn(high)) << 16;
+            kept |= bitsOf(keptIn(high)) << 16;
+        }
+        return {dashes, std::countr_one(kept)};
     }
 
     // Where the two codes first differ; for equal codes, any position from their length on.
     static int CommonPrefix(const char* a, const char* b)
     {
-        Chunks x = chunksOf(a);
-        Chunks y = chunksOf(b);
-        std::uint32_t equal = bitsOf(_mm_cmpeq_epi8(x.low, y.low)) | bitsOf(_mm_cmpeq_epi8(x.high, y.high)) << 16;
+        __m128i lowA = chunkAt(a, 0);
+        __m128i lowB = chunkAt(b, 0);
+        std::uint32_t equal = bitsOf(_mm_cmpeq_epi8(lowA, lowB));
+        if (equal == 0xFFFF && !holdsZero(lowA)) equal |= bitsOf(_mm_cmpeq_epi8(chunkAt(a, 1), chunkAt(b, 1))) << 16;
         return std::countr_one(equal);
     }
 };
