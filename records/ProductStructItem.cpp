@@ -5,6 +5,7 @@
 #include "fw/TextCompare.h"
 #include "records/CodeNumberOrder.h"
 #include "records/Difference.h"
+#include "records/ShortCodeOrder.h"
 
 int CProductStructItem::CompByItemNo(const CProductStructItem* first, const CProductStructItem* second)
 {
@@ -28,5 +29,7 @@ int CProductStructItem::DownCompByCode(const CProductStructItem* first, const CP
 
 int CProductStructItem::CompByCodeNum(const CProductStructItem* first, const CProductStructItem* second)
 {
-    return CompareCodeNumbers(first->m_strCode, second->m_strCode);
+    // Short plain codes, almost all of them, are read in chunks; the others byte by byte.
+    int result = CompareShortCodes(first->m_strCode, second->m_strCode);
+    return result != kNotShortCodes ? result : CompareCodeNumbers(first->m_strCode, second->m_strCode);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +17,9 @@
 #include "fw/ModuleChain.h"
 
 // Shared buffer header. The text follows the header directly, so m_pchData - 1 header is the
-// header. A count of -1 marks the one static empty buffer, which is never freed.
-struct CString::Data {
+// header. A count of -1 marks the one static empty buffer, which is never freed. The header
+// is 16 bytes and malloc's blocks are 16-aligned, so the text starts on a 16-byte boundary.
+struct alignas(CString::kChunkSize) CString::Data {
     std::atomic<int> refs;
     int length;
     int capacity;  // bytes available for text, the terminating zero not included
@@ -33,12 +35,23 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+// `size` rounded up to whole chunks.
+size_t wholeChunks(size_t size)
+{
+    return (size + CString::kChunkSize - 1) / CString::kChunkSize * CString::kChunkSize;
+}
+
 }  // namespace
 
-// Allocates a buffer with room for `capacity` bytes of text and the terminating zero.
+// Allocates a buffer with room for `capacity` bytes of text and the terminating zero. The text
+// is rounded up to whole chunks, so that the chunk holding the zero lies inside the block
+// whatever length the text is later given within its capacity.
 CString::Data* CString::newData(int length, int capacity)
 {
-    void* raw = fw::allocationRefused() ? nullptr : std::malloc(sizeof(Data) + static_cast<size_t>(capacity) + 1);
+    static_assert(sizeof(Data) == kChunkSize && alignof(std::max_align_t) >= kChunkSize,
+                  "the text must start on a chunk boundary");
+    size_t size = sizeof(Data) + wholeChunks(static_cast<size_t>(capacity) + 1);
+    void* raw = fw::allocationRefused() ? nullptr : std::malloc(size);
     if (raw == nullptr) throw std::bad_alloc();
     fw::countBuffer(+1);
     return new (raw) Data{1, length, capacity, false};
@@ -49,7 +62,7 @@ CString::Data* CString::emptyData() noexcept
 {
     static struct {
         Data header{-1, 0, 0, false};
-        char zero = 0;
+        char zeros[kChunkSize] = {};
     } empty;
     return &empty.header;
 }

@@ -128,6 +128,81 @@ TEST(CString, FormatThatFailsThrowsAndKeepsTheText)
     EXPECT_STREQ(s, "kept");
 }
 
+// Every buffer starts on a chunk boundary and reaches the end of the chunk that holds its
+// terminating zero, however it was made, so that a reader may load it in whole aligned
+// chunks. Reading up to that end is what the address sanitizer build checks.
+TEST(CString, BufferReachesTheEndOfTheChunkHoldingItsZero)
+{
+    struct Made {
+        const char* how;
+        std::function<CString()> make;
+    };
+    const Made made[] = {
+        {"empty", [] { return CString(); }},
+        {"emptied",
+         [] {
+             CString s("12-3");
+             s.Empty();
+             return s;
+         }},
+        {"constructed", [] { return CString("12-345-6789"); }},
+        {"fifteen bytes", [] { return CString('7', 15); }},
+        {"sixteen bytes", [] { return CString('7', 16); }},
+        {"thirty-two bytes", [] { return CString('7', 32); }},
+        {"from part of a text", [] { return CString("12-3-45", 5); }},
+        {"assigned",
+         [] {
+             CString s;
+             s = "1234567890123456789";
+             return s;
+         }},
+        {"appended byte by byte",
+         [] {
+             CString s("12");
+             for (int i = 0; i < 20; ++i) s += '-';
+             return s;
+         }},
+        {"buffer released shorter",
+         [] {
+             CString s;
+             std::memset(s.GetBuffer(40), '9', 40);
+             s.ReleaseBuffer(3);
+             return s;
+         }},
+        {"buffer released at its zero",
+         [] {
+             CString s("1");
+             std::strcpy(s.GetBuffer(31), "12-3");
+             s.ReleaseBuffer();
+             return s;
+         }},
+        {"copy changed",
+         [] {
+             CString original("12-3-4");
+             CString s = original;
+             s.SetAt(0, '7');
+             return s;
+         }},
+        {"formatted",
+         [] {
+             CString s;
+             s.Format("%d-%d", 12, 345);
+             return s;
+         }},
+        {"cut from the middle", [] { return CString("0123456789abcdefghij").Mid(3, 14); }},
+    };
+    for (const Made& m : made) {
+        const CString s = m.make();
+        const char* text = s;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(text) % CString::kChunkSize, 0u) << m.how;
+        ASSERT_EQ(text[s.GetLength()], 0) << m.how;
+        const char* chunkEnd = text + (s.GetLength() / CString::kChunkSize + 1) * CString::kChunkSize;
+        int zeros = 0;
+        for (const volatile char* p = text; p < chunkEnd; ++p) zeros += *p == 0;
+        EXPECT_GE(zeros, 1) << m.how;
+    }
+}
+
 TEST(CString, FormatOfLongText)
 {
     std::string big(10000, 'x');

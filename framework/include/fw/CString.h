@@ -11,6 +11,14 @@
 // building or growing one past that (from a longer C string, by appending, by formatting)
 // throws std::length_error and leaves the string as it was. Running out of memory throws
 // std::bad_alloc, the framework's memory exception, and leaves the string as it was too.
+//
+// Buffers are laid out for reading in whole 16-byte chunks (kChunkSize): the text starts on
+// a 16-byte boundary, and the buffer always reaches the end of the chunk that holds the
+// terminating zero, the shared empty buffer included (16 zero bytes). So a reader may load
+// the text chunk by chunk, aligned, up to and including the chunk with the zero, without
+// leaving the buffer; the bytes past the zero in that chunk are unspecified. This holds for
+// every string however its buffer was made (construction, assignment, appending, editing,
+// GetBuffer and ReleaseBuffer) and is kept by every change.
 #pragma once
 
 #include <cstdarg>
@@ -21,6 +29,9 @@
 
 class QZFW_API CString {
 public:
+    // The size and alignment of the chunks a buffer is laid out in (see above).
+    static constexpr int kChunkSize = 16;
+
     CString() noexcept;
     // Shares the buffer of `other`, or copies it when `other` is locked (LockBuffer), which
     // may throw std::bad_alloc.
