@@ -1,5 +1,10 @@
 // Downloads: stored rows written to the local disk.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "QZSaveFile.h"
@@ -27,23 +32,48 @@ bool writeRow(CQZSaveFileToDB& transfer, const CString& id, const CString& local
     return transfer.PopFileFromDB(rowQuery, localFile, kContentColumn, kDatabaseName).IsEmpty();
 }
 
-// Writes row `id` to `target` in the staged folder, creating the folders it needs there. The
-// file is not flushed by itself: the whole folder reaches the disk at once when it is put in
-// place (StagedFolder::Commit).
-bool writeStagedRow(CQZSaveFileToDB& transfer, const CString& id, const CString& target)
+// Writes row `id` of a full download to `localFile`. A row whose upload never finished holds
+// no content: there is nothing to write, and it is skipped rather than stopping the others
+// (the next upload of its name fills it). True when the row was written or skipped.
+bool writeRowIfStored(CQZSaveFileToDB& transfer, const CString& id, const CString& localFile)
+{
+    return writeRow(transfer, id, localFile) || transfer.GetLastError() == ENODATA;
+}
+
+// Copies the regular file `from` (GBK) to `to` in the staged folder: the local copy of a row
+// whose upload never finished is this computer's only copy of that file, and goes on living
+// in the new folder until an upload fills the row. True when copied, or when there is no
+// such file (a link or anything else is not carried over).
+bool keepLocalCopy(const CString& from, const CString& to)
+{
+    std::string source;
+    std::string target;
+    struct stat info;
+    if (!WinPathToPosix(from, source) || lstat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+    std::error_code error;
+    return WinPathToPosix(to, target) &&
+           std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+}
+
+// Writes row `id` to `target` in the staged folder, creating the folders it needs there; for
+// a row whose upload never finished, `oldCopy` (its place in the folder being replaced) is
+// kept instead. The file is not flushed by itself: the whole folder reaches the disk at once
+// when it is put in place (StagedFolder::Commit).
+bool writeStagedRow(CQZSaveFileToDB& transfer, const CString& id, const CString& target, const CString& oldCopy)
 {
     MakeSureDirectoryPathExists(target);
     CQZDeferredFlush deferred;
-    return writeRow(transfer, id, target);
+    if (writeRow(transfer, id, target)) return true;
+    return transfer.GetLastError() == ENODATA && keepLocalCopy(oldCopy, target);
 }
 
 // Writes row `id` of user `logName`: a file inside the user settings folder into `stage`
 // (the new folder that takes that folder's place), any other to its local copy, creating the
 // folders it needs. A row whose file path name cannot be written on this computer (it leads
 // out of the application folder, through a link inside it, or has a part no file system
-// takes) is skipped: it is no failure, so that one such row cannot stop every later
-// download. False when a row that should be written was not, or its file path name could not
-// be read.
+// takes) is skipped, and so is a row whose upload never finished (a local copy of it is kept):
+// neither is a failure, so that one such row cannot stop every later download. False when a
+// row that should be written was not, or its file path name could not be read.
 bool writeRowOfUser(CQZDBConnect& db, CQZSaveFileToDB& transfer, const CString& id, const CString& logName,
                     const StagedFolder& stage)
 {
@@ -53,18 +83,19 @@ bool writeRowOfUser(CQZDBConnect& db, CQZSaveFileToDB& transfer, const CString& 
     if (!ReadStoredValue(db, pathQuery, filePathName)) return false;
     if (!IsStorableName(filePathName)) return true;
     CString rest;
-    if (InUserFolder(filePathName, logName, rest)) return writeStagedRow(transfer, id, stage.Path() + "\\" + rest);
+    if (InUserFolder(filePathName, logName, rest))
+        return writeStagedRow(transfer, id, stage.Path() + "\\" + rest, UserSettingsFolder(logName) + "\\" + rest);
     // A link inside the application folder could lead anywhere: the row is skipped, as a
     // name that cannot be written here is.
     CString target = LocalCopy(filePathName);
     if (!LinkOnTheWay(target, false).empty()) return true;
     MakeSureDirectoryPathExists(target);
-    return writeRow(transfer, id, target);
+    return writeRowIfStored(transfer, id, target);
 }
 
 // Writes every stored row of the user's `filePathName` to `localFile`, or, when it is null,
 // to the local copy of `filePathName` (built for each row, from the application path of
-// that moment). 1 when at least one row matched and each was written; 0 otherwise.
+// that moment), whose missing folders are created. 1 when at least one row matched and each was written; 0 otherwise.
 int downloadFile(CQZDBConnect& db, const CString& filePathName, const CString& logName, const CString* localFile)
 {
     CString idQuery;
@@ -78,6 +109,8 @@ int downloadFile(CQZDBConnect& db, const CString& filePathName, const CString& l
         CString target = localFile ? *localFile : LocalCopy(filePathName);
         // The local copy is never written through a link inside the application folder.
         const bool throughLink = !localFile && !LinkOnTheWay(target, false).empty();
+        // The local copy's folders are made on the way, as a full download makes them.
+        if (!localFile && !throughLink) MakeSureDirectoryPathExists(target);
         allWritten = !throughLink && writeRow(transfer, ids[i], target) && allWritten;
     }
     return allWritten ? 1 : 0;

@@ -16,23 +16,26 @@ namespace qzmodule {
 
 using namespace qzcore;
 
-bool FindHeldCopy(CQZDBConnect& db, const CString& id, bool& held, CString& hash)
+bool FindHeldCopy(CQZDBConnect& db, const CString& id, CopyKind& kind, CString& hash)
 {
-    held = false;
+    kind = CopyKind::NotHeld;
     CString pathQuery;
     CString filePathName;
     if (!FormatStatement(kSelectFilePathName, {id}, pathQuery) || !ReadStoredValue(db, pathQuery, filePathName))
         return false;
     std::string path;
-    struct stat info;
     // A copy reached through a link inside the application folder is not this computer's copy.
     if (!IsStorableName(filePathName) || !LinkOnTheWay(LocalCopy(filePathName), true).empty() ||
-        !WinPathToPosix(LocalCopy(filePathName), path) || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        !WinPathToPosix(LocalCopy(filePathName), path)) {
+        kind = CopyKind::CannotBeHere;
         return true;
+    }
+    struct stat info;
     std::string hex;
     std::string error;
-    held = Sha256OfFile(path, hex, error);
-    if (held) hash = hex.c_str();
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !Sha256OfFile(path, hex, error)) return true;
+    kind = CopyKind::Held;
+    hash = hex.c_str();
     return true;
 }
 

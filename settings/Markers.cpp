@@ -25,26 +25,76 @@ namespace {
 // the read and the write.
 constexpr int kMaxWrites = 100;
 
-// The statement that writes `wanted` over `list` in row `id`: for a mark of a computer that
-// holds a copy of the row, only while the stored content is that copy's.
-bool formatWrite(const CString& wanted, const CString& id, const CString& list, const CString* heldHash,
+// What a write of this computer's mark on a row must still find when it applies.
+struct MarkCondition {
+    enum Kind {
+        // Nothing: the row can never be written here, and there is nothing it could hold.
+        kNone,
+        // The stored content is still the local copy's, whose hash is `heldHash`.
+        kContentHeld,
+        // The row still holds no content: its upload never finished, so there was nothing to
+        // download; content stored later clears every mark anyway.
+        kStillEmpty,
+    } kind = kNone;
+    CString heldHash;
+};
+
+// The statement that writes `wanted` over `list` in row `id`, applying only under `condition`.
+bool formatWrite(const CString& wanted, const CString& id, const CString& list, const MarkCondition& condition,
                  CString& update)
 {
-    if (heldHash == nullptr) return FormatStatement(kUpdateComputerIfUnchanged, {wanted, id, list}, update);
-    return FormatStatement(kMarkIfContentHeld, {wanted, id, list, *heldHash, *heldHash}, update);
+    switch (condition.kind) {
+        case MarkCondition::kContentHeld:
+            return FormatStatement(kMarkIfContentHeld, {wanted, id, list, condition.heldHash, condition.heldHash},
+                                   update);
+        case MarkCondition::kStillEmpty:
+            return FormatStatement(kMarkIfStillEmpty, {wanted, id, list}, update);
+        case MarkCondition::kNone:
+            break;
+    }
+    return FormatStatement(kUpdateComputerIfUnchanged, {wanted, id, list}, update);
 }
 
-// Whether the content stored in row `id` is still the copy whose hash is `heldHash` (content
-// stored without a hash counts as the copy's, as in the mark's own condition). A write of the
-// mark that did not apply although the list reads as it was may have met another computer
-// that changed the list and changed it back in between: only the stored content tells. False
-// when the row cannot be read.
-bool contentIsHeld(CQZDBConnect& db, const CString& id, const CString& heldHash)
+// Whether row `id` holds content. False, with `failed` set, when the row cannot be read.
+bool hasContent(CQZDBConnect& db, const CString& id, bool& failed)
 {
+    CString query;
+    const long count = FormatStatement(kCountContent, {id}, query) ? db.GetRecordCount(query, kDatabaseName) : -1;
+    failed = count < 0;
+    return count > 0;
+}
+
+// Whether row `id` still stands as `condition` requires (content stored without a hash counts
+// as the copy's, as in the mark's own condition). A write of the mark that did not apply
+// although the list reads as it was may have met another computer that changed the list and
+// changed it back in between: only the stored content tells. False when the row cannot be
+// read.
+bool conditionHolds(CQZDBConnect& db, const CString& id, const MarkCondition& condition)
+{
+    if (condition.kind == MarkCondition::kStillEmpty) {
+        bool failed = false;
+        return !hasContent(db, id, failed) && !failed;
+    }
+    if (condition.kind == MarkCondition::kNone) return true;
     CString query;
     CString stored;
     return FormatStatement(kSelectContentHash, {id}, query) && ReadStoredValue(db, query, stored) &&
-           (stored.IsEmpty() || stored == heldHash);
+           (stored.IsEmpty() || stored == condition.heldHash);
+}
+
+// Finds under which condition this computer may mark row `id` as held. False when it may not
+// at all: the row has content that this computer does not hold (it was stored after the
+// download read the rows, or its local copy went missing since), or the row cannot be read.
+bool findMarkCondition(CQZDBConnect& db, const CString& id, MarkCondition& condition)
+{
+    CopyKind kind = CopyKind::NotHeld;
+    if (!FindHeldCopy(db, id, kind, condition.heldHash)) return false;
+    if (kind == CopyKind::Held) condition.kind = MarkCondition::kContentHeld;
+    if (kind != CopyKind::NotHeld) return true;
+    bool failed = false;
+    if (hasContent(db, id, failed) || failed) return false;
+    condition.kind = MarkCondition::kStillEmpty;
+    return true;
 }
 
 // Brings the list of row `id` to the wanted state: holding the entry of `machine` (flag
@@ -55,29 +105,28 @@ bool contentIsHeld(CQZDBConnect& db, const CString& id, const CString& heldHash)
 // again after every write: when the write did not apply because another computer's entry came
 // in between, the change is made again on the newer list. So no computer's entry is lost.
 //
-// A mark of a computer that holds a copy of the row is written only while the stored content
-// is the copy's: when a write did not apply although the list reads as it was, and the stored
-// content was replaced after this computer downloaded it, the row is not marked.
+// A mark is written only on a row whose content this computer holds, and only while the
+// stored content is still the one held (see findMarkCondition): a row stored or replaced
+// after this computer downloaded the rows is never marked as held here.
 //
 // The writes go into `batch`, the one transaction of all the rows' writes.
-// False when a read or a write fails, the content is not the copy's, or the list kept changing.
+// False when a read or a write fails, the content is not held here, or the list kept changing.
 bool markRow(CQZDBConnect& db, WriteBatch& batch, int flag, const CString& machine, const CString& id)
 {
     CString readQuery;
     if (!FormatStatement(kSelectUpdateComputer, {id}, readQuery)) return false;
-    CString heldHash;
-    bool held = false;
-    if (flag != 0 && !FindHeldCopy(db, id, held, heldHash)) return false;
+    MarkCondition condition;
+    if (flag != 0 && !findMarkCondition(db, id, condition)) return false;
     CString writtenOver;
     for (int writes = 0;; ++writes) {
         CString list;
         if (!ReadStoredValue(db, readQuery, list)) return false;
         if (HasEntry(list, machine) == (flag != 0)) return true;
-        if (writes == kMaxWrites || (held && writes > 0 && list == writtenOver && !contentIsHeld(db, id, heldHash)))
+        if (writes == kMaxWrites || (writes > 0 && list == writtenOver && !conditionHolds(db, id, condition)))
             return false;
         CString wanted = flag != 0 ? WithEntry(list, machine) : WithoutEntry(list, machine);
         CString update;
-        if (!formatWrite(wanted, id, list, held ? &heldHash : nullptr, update)) return false;
+        if (!formatWrite(wanted, id, list, condition, update)) return false;
         if (!batch.Execute(update)) return false;
         writtenOver = list;
     }

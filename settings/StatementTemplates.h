@@ -44,6 +44,18 @@ inline constexpr const char kMarkIfContentHeld[] =
     "UPDATE UserSettings Set UpdateComputer='%s' WHERE ID='%s' AND COALESCE(UpdateComputer, '')='%s' "
     "AND COALESCE(ContentHash, '%s')='%s'";
 
+// The same, for a computer that downloaded nothing of the row because its upload never
+// finished: the mark is written only while the row still holds no content. Values: new list,
+// ID, the list as read.
+inline constexpr const char kMarkIfStillEmpty[] =
+    "UPDATE UserSettings Set UpdateComputer='%s' WHERE ID='%s' AND COALESCE(UpdateComputer, '')='%s' "
+    "AND DocContent IS NULL";
+
+// Counts 1 when the row holds content, 0 when its upload never finished (or the row is gone).
+// Values: ID.
+inline constexpr const char kCountContent[] =
+    "SELECT COUNT(*) FROM UserSettings WHERE ID='%s' AND DocContent IS NOT NULL";
+
 // The writes of an operation that changes many rows go to the disk together: one transaction
 // around them, committed once.
 inline constexpr const char kBegin[] = "BEGIN";
@@ -56,6 +68,9 @@ inline constexpr const char kSelectContentHash[] = "SELECT ContentHash FROM User
 // Values: log name, file path name.
 inline constexpr const char kCountFileRows[] =
     "SELECT COUNT(*) FROM UserSettings WHERE UserLogName='%s' AND FilePathName='%s'";
+// The rows of a file that hold content. Values: log name, file path name.
+inline constexpr const char kCountStoredFileRows[] =
+    "SELECT COUNT(*) FROM UserSettings WHERE UserLogName='%s' AND FilePathName='%s' AND DocContent IS NOT NULL";
 // Values: log name, file path name, remark.
 inline constexpr const char kInsertRow[] =
     "INSERT INTO UserSettings (UserLogName, FilePathName, Remark) VALUES ('%s', '%s', '%s')";

@@ -19,6 +19,7 @@ namespace {
 // that cannot be sent stops the upload before anything happens.
 struct UploadStatements {
     CString count;
+    CString countStored;
     CString insert;
     CString ids;
     CString dropEmpty;
@@ -27,6 +28,7 @@ struct UploadStatements {
 bool formatUpload(const CString& logName, const CString& filePathName, const CString& remark, UploadStatements& out)
 {
     return FormatStatement(kCountFileRows, {logName, filePathName}, out.count) &&
+           FormatStatement(kCountStoredFileRows, {logName, filePathName}, out.countStored) &&
            FormatStatement(kInsertRow, {logName, filePathName, remark}, out.insert) &&
            FormatStatement(kSelectFileIds, {logName, filePathName}, out.ids) &&
            FormatStatement(kDeleteEmptyFileRows, {logName, filePathName}, out.dropEmpty);
@@ -64,19 +66,24 @@ bool mayStore(const CString& filePathName)
 
 // Makes sure the user has a row for the file. `inserted` tells whether this call made it.
 // An existing row, or one that another upload inserted a moment before this one, is
-// overwritten only when the user says yes. False when the upload stops here.
+// overwritten only when the user says yes, unless no such row holds content (its upload was
+// stopped before the content was stored, or is still running): there is nothing to lose, so
+// this upload fills it without a question. False when the upload stops here.
 bool settleRow(CQZDBConnect& db, const UploadStatements& statements, const CString& filePathName, bool& inserted)
 {
     inserted = false;
-    if (db.GetRecordCount(statements.count, kDatabaseName) <= 0) {
+    const long count = db.GetRecordCount(statements.count, kDatabaseName);
+    if (count <= 0) {
         inserted = db.ExecuteSQLStatement(statements.insert, kDatabaseName) != 0;
         if (inserted) return true;
-        // The database refuses a second row for one file: another upload came first.
-        if (db.GetRecordCount(statements.count, kDatabaseName) <= 0) {
+        // The database refuses a second row for one file: another upload came first. A
+        // database that could not count either is not asked again.
+        if (count < 0 || db.GetRecordCount(statements.count, kDatabaseName) <= 0) {
             ShowUploadFailed(filePathName);
             return false;
         }
     }
+    if (db.GetRecordCount(statements.countStored, kDatabaseName) == 0) return true;
     // The existing row keeps its remark; its content changes, and with it every mark goes.
     return AskOverwrite(filePathName);
 }

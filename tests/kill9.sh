@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# kill -9 at a random moment of a full download, a single-file download or an upload of a
-# large file, again and again, on a SQLite file. After each kill: every local file holds one
+# kill -9 at a random moment of a full download, a single-file download, an upload of a
+# large file or the first upload of a file, again and again, on a SQLite file. A killed first
+# upload may leave its row without content: the full download right after the kill must
+# still succeed, and the upload run again must fill the row without an overwrite question. After each kill: every local file holds one
 # stored version of its content byte for byte (temporaries aside), the stored content is one
 # whole version, and the database passes its integrity check. Then the same command runs
 # again and must succeed, and a full download after it must leave exactly the stored files
@@ -16,6 +18,7 @@ trap 'rm -rf "$work"' EXIT
 export QZ_DB=$work/pdm.db QZ_USER=bob QZ_MACHINE=here QZ_APP_PATH=$work/app QZ_TRACE_SQL=
 mkdir -p "$work/app" "$work/versions"
 big='Settings\bob\big.bin'
+first='Settings\bob\first.bin'
 
 # Two versions of the large file, and the hashes of every content any file may hold. The
 # second is large enough that its upload goes through the rollback journal when the
@@ -55,12 +58,16 @@ check_stored() {
 
 version=a
 for ((i = 1; i <= kills; i++)); do
-  case $((RANDOM % 3)) in
+  case $((RANDOM % 4)) in
     0) what=(download) delay=$((RANDOM % 60)) ;;
     1) what=(download "$big") delay=$((RANDOM % 60)) ;;
     2)
       version=$([ "$version" = a ] && echo b || echo a)
       what=(--yes upload "$work/versions/$version" "$big") delay=$((RANDOM % 200))
+      ;;
+    3)
+      "$tool" --log-name bob remove "$first" >/dev/null 2>&1 || true
+      what=(upload "$work/versions/a" "$first") delay=$((RANDOM % 150))
       ;;
   esac
   "$tool" "${what[@]}" >/dev/null 2>&1 &
@@ -71,7 +78,13 @@ for ((i = 1; i <= kills; i++)); do
 
   check_local "$i" "${what[*]}"
   check_stored "$i" "${what[*]}"
-  "$tool" "${what[@]}" >/dev/null 2>&1 || fail "$i" "${what[*]}" "the run after the kill failed"
+  rerun=("${what[@]}")
+  if [ "${what[0]}" = upload ]; then
+    "$tool" download >/dev/null 2>&1 || fail "$i" "${what[*]}" "the full download beside the killed first upload failed"
+    # Content that the killed upload stored in time is asked for before it is overwritten.
+    if "$tool" list --json | grep -F 'first.bin' | grep -q '"upload_finished":true'; then rerun=(--yes "${what[@]}"); fi
+  fi
+  "$tool" "${rerun[@]}" >/dev/null 2>&1 || fail "$i" "${what[*]}" "the run after the kill failed"
   "$tool" download >/dev/null 2>&1 || fail "$i" "${what[*]}" "the full download after the kill failed"
   "$tool" status >/dev/null || fail "$i" "${what[*]}" "the local files are not the stored ones"
   left=$(find "$work/app" -name '.qz-*' | head -1)

@@ -147,6 +147,7 @@ TEST_P(SettingsSourceTest, OptionsBeforeOrAfterTheCommand)
     ToolResult result = Run(args);
     ASSERT_EQ(result.status, 0) << result;
 
+    ASSERT_EQ(On("beta", {"download"}).status, 0);
     result = Run({"--db", Database(), "mark", "--machine", "beta", "--user", "bob", "--app-path", App("beta")});
     EXPECT_EQ(result.status, 0) << result;
     result = On("beta", {"list", "--json"});

@@ -37,6 +37,10 @@ TEST_P(RefusedAtStartTest, NamesThatBreakEverySyncAndDatabasesThatKeepNothing)
          "--log-name '" + std::string(256, 'n') +
              "' cannot be used: a user's settings folder is named after it, and it is longer than 255 bytes"},
         {{"--db", ":memory:", "list"}, "the database ':memory:' keeps nothing after the command: give a file"},
+        {{"restore", "x.ini", "--version", "99999999999999999999999"},
+         "restore: --version 99999999999999999999999 is larger than any version number"},
+        {{"restore", "x.ini", "--version", "-3"},
+         "restore: --version needs a version number (see 'qzsettings history FILE_PATH_NAME')"},
     };
     for (const RefusedCase& refused : cases) {
         std::vector<std::string> args{"--app-path", App("alpha")};
@@ -47,6 +51,11 @@ TEST_P(RefusedAtStartTest, NamesThatBreakEverySyncAndDatabasesThatKeepNothing)
         EXPECT_EQ(result.err, "qzsettings: " + refused.message + "\n") << result;
     }
     EXPECT_FALSE(fs::exists(Database())) << "nothing opened the database";
+
+    const std::string file = WriteFile("not-a-folder", "x");
+    ToolResult result = Run({"--db", Database(), "--app-path", file, "--user", "bob", "list"});
+    EXPECT_EQ(result.status, 2) << result;
+    EXPECT_EQ(result.err, "qzsettings: the application folder '" + file + "' is not a folder\n");
 }
 
 // Rows stored under a name that cannot be a folder (by an older client) can still be listed
@@ -82,15 +91,22 @@ TEST_P(RefusedAtStartTest, PasswordsAreNeverShown)
         "postgresql://bob:s3cret@127.0.0.1:1/pdm",
         "postgres://bob@127.0.0.1:1/pdm?connect_timeout=2&password=s3cret",
         "postgresql://bob:s%33cret@127.0.0.1:1/pdm",
+        "mysql://bob:s3cret@127.0.0.1/pdm",
     };
     for (const std::string& address : addresses) {
         ToolResult result = Run({"--db", address, "--app-path", App("alpha"), "init"});
         EXPECT_EQ(result.status, 2) << result;
-        EXPECT_NE(result.err.find("cannot open the database 'postgres"), std::string::npos) << result;
+        EXPECT_NE(result.err.find("cannot open the database '" + address.substr(0, 5)), std::string::npos) << result;
         EXPECT_NE(result.err.find("***"), std::string::npos) << result;
         EXPECT_EQ(result.err.find("s3cret"), std::string::npos) << result;
         EXPECT_EQ(result.err.find("s%33cret"), std::string::npos) << result;
     }
+    // An address of another kind of database is refused as such, never taken for a file.
+    ToolResult refused = Run({"--db", "mysql://bob:s3cret@127.0.0.1/pdm", "--app-path", App("alpha"), "init"});
+    EXPECT_NE(refused.err.find("'mysql://' addresses name a kind of database this program cannot open"),
+              std::string::npos)
+        << refused;
+    EXPECT_FALSE(fs::exists(App("alpha") + "/mysql:")) << "no file was made of it";
     // A server that lets the role in (the test server trusts loopback) shows init's outcome.
     const char* server = std::getenv("QZ_TEST_PG_URL");
     if (server == nullptr) return;

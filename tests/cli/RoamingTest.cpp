@@ -47,7 +47,7 @@ TEST_P(RoamingTest, SettingsRoamFromAlphaToBeta)
     EXPECT_EQ(result.out,
               "[\n  {\"id\":\"1\",\"file_path_name\":\"Settings\\\\bob\\\\editor.ini\",\"size\":20,"
               "\"computers\":[\"beta\"],\"remark\":\"editor colours\",\"hash\":"
-              "\"509f6721829c6de9638bb7cb7de1b8bd80bc2b92aee35fea6ca80cac5e3d9d1d\"}\n]\n");
+              "\"509f6721829c6de9638bb7cb7de1b8bd80bc2b92aee35fea6ca80cac5e3d9d1d\",\"upload_finished\":true}\n]\n");
 }
 
 TEST_P(RoamingTest, OverwriteIsAskedKeepsRemarkAndReachesEveryComputer)
@@ -92,9 +92,9 @@ TEST_P(RoamingTest, ListShowsWhichComputersHoldWhat)
     // Settings\bob\配置.ini
     const std::string chinese = "Settings\\bob\\\xE9\x85\x8D\xE7\xBD\xAE.ini";
     ASSERT_EQ(On("alpha", {"upload", WriteFile("a", "12345"), chinese, "--remark", "layout"}).status, 0);
-    ASSERT_EQ(On("alpha", {"mark"}).status, 0);
+    ASSERT_EQ(On("alpha", {"sync"}).status, 0);
     ASSERT_EQ(On("alpha", {"upload", WriteFile("b", std::string(1234, 'x')), kEditor}).status, 0);
-    ASSERT_EQ(On("beta", {"mark"}).status, 0);
+    ASSERT_EQ(On("beta", {"sync"}).status, 0);
 
     ToolResult result = On("beta", {"list"});
     EXPECT_EQ(result.status, 0) << result;
@@ -117,7 +117,15 @@ TEST_P(RoamingTest, ListShowsWhichComputersHoldWhat)
 TEST_P(RoamingTest, MarkAndUnmarkChangeOnlyThisComputer)
 {
     ASSERT_EQ(On("alpha", {"upload", WriteFile("a", "a"), kEditor}).status, 0);
+    // A computer is marked only while it holds the stored files.
+    ToolResult refused = On("alpha", {"mark"});
+    EXPECT_EQ(refused.status, 1) << refused;
+    EXPECT_NE(refused.err.find("could not mark bob's settings as held by alpha: it does not hold every stored file as "
+                               "stored (download them first)"),
+              std::string::npos)
+        << refused;
     for (const char* machine : {"alpha", "beta"}) {
+        ASSERT_EQ(On(machine, {"download"}).status, 0);
         ToolResult result = On(machine, {"mark"});
         EXPECT_EQ(result.status, 0) << result;
         EXPECT_EQ(result.out, std::string("marked bob's settings as held by ") + machine + "\n");

@@ -1,6 +1,8 @@
 // Names that a careless or hostile user gives an upload: every name that is stored can be
 // written on every computer, and no name reaches the database file or the program.
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "cli/CliFixture.h"
 
@@ -73,6 +75,25 @@ TEST_P(StoredNamesTest, FileThatReportsSizeZeroIsReadToItsEnd)
     ASSERT_EQ(std::filesystem::file_size("/proc/version"), 0u);
     ASSERT_EQ(On("alpha", {"upload", "/proc/version", R"(Settings\bob\version)"}).status, 0);
     EXPECT_EQ(Stored(R"(Settings\bob\version)"), ReadFile("/proc/version"));
+}
+
+// The name checks of an upload read the user's stored names in one query: an upload beside
+// many stored files sends as many statements as one beside a single file.
+TEST_P(StoredNamesTest, NameChecksCostTheSameWhateverIsStored)
+{
+    const std::string local = WriteFile("x", "x");
+    auto statementsOfUpload = [&](const std::string& name) {
+        const std::string trace = Dir() / ("trace-" + std::to_string(std::hash<std::string>()(name)));
+        EXPECT_EQ(On("alpha", {"upload", local, name, "--trace-sql", trace}).status, 0);
+        const std::string text = ReadFile(trace);
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    ASSERT_EQ(On("alpha", {"upload", local, R"(Settings\bob\zero.ini)"}).status, 0);
+    const long beside1 = statementsOfUpload(R"(Settings\bob\first.ini)");
+    for (int i = 0; i < 60; ++i)
+        RawExecute(Database(), "INSERT INTO UserSettings (UserLogName, FilePathName) VALUES ('bob', 'Settings\\bob\\f" +
+                                   std::to_string(i) + ".ini')");
+    EXPECT_EQ(statementsOfUpload(R"(Settings\bob\last.ini)"), beside1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoredNamesTest, ::testing::ValuesIn(TestBackends()), BackendName);

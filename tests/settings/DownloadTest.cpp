@@ -181,12 +181,16 @@ TEST_P(DownloadTest, RowNamingTheApplicationFolderIsSkippedAndWritesNothingBesid
     EXPECT_TRUE(fs::is_directory(app()));
 }
 
-TEST_P(DownloadTest, SingleFileDownloadNeedsRowAndFolder)
+TEST_P(DownloadTest, SingleFileDownloadNeedsARowAndMakesItsFolders)
 {
     EXPECT_EQ(m_manage.LoadSettings("Settings\\zhang\\a.ini", "zhang"), 0) << "no row";
     ASSERT_EQ(Upload("Settings\\zhang\\a.ini", "A", "zhang"), 1);
-    EXPECT_EQ(m_manage.LoadSettings("Settings\\zhang\\a.ini", "zhang"), 0) << "no folder is created";
-    EXPECT_FALSE(Exists(app("Settings/zhang")));
+    // The folders on the way are made, as a full download makes them.
+    EXPECT_EQ(m_manage.LoadSettings("Settings\\zhang\\a.ini", "zhang"), 1);
+    EXPECT_EQ(ReadFile(app("Settings/zhang/a.ini")), "A");
+    ASSERT_EQ(Upload("Settings\\zhang\\sub\\deeper\\c.ini", "C", "zhang"), 1);
+    EXPECT_EQ(m_manage.LoadSettings("Settings/zhang/sub/deeper/c.ini", "zhang"), 1);
+    EXPECT_EQ(ReadFile(app("Settings/zhang/sub/deeper/c.ini")), "C");
     EXPECT_EQ(m_manage.LoadSettings("Settings\\zhang\\a.ini", "li", Gbk(outside("a.ini"))), 0) << "another user's";
     EXPECT_FALSE(Exists(outside("a.ini")));
 }
@@ -195,16 +199,23 @@ TEST_P(DownloadTest, SingleFileDownloadNeedsRowAndFolder)
 
 namespace {
 
-// A row whose upload never stored content (an older program's failed upload) fails the
-// download, which leaves the user settings folder as it was.
-TEST_P(DownloadTest, RowWithoutContentKeepsTheLocalFolder)
+// A row whose upload never finished (killed, or an older program's failed upload) holds no
+// content: a full download leaves it out and writes the others, and the local copy of it,
+// this computer's only copy, stays; a single download of it finds nothing to write.
+TEST_P(DownloadTest, RowWithoutContentIsLeftOutAndItsLocalCopyKept)
 {
-    WriteFile(app("Settings/zhang/good.ini"), "good");
-    AddRow("zhang", "Settings\\zhang\\good.ini");
-    EXPECT_EQ(m_manage.LoadSettings("zhang"), 0);
-    EXPECT_EQ(ReadFile(app("Settings/zhang/good.ini")), "good");
-    EXPECT_EQ(m_manage.LoadSettings("Settings\\zhang\\good.ini", "zhang"), 0);
-    EXPECT_EQ(ReadFile(app("Settings/zhang/good.ini")), "good");
+    ASSERT_EQ(Upload("Settings\\zhang\\good.ini", "stored", "zhang"), 1);
+    AddRow("zhang", "Settings\\zhang\\sub\\unfinished.ini");
+    AddRow("zhang", "Settings\\zhang\\gone.ini");
+    WriteFile(app("Settings/zhang/sub/unfinished.ini"), "mine");
+    WriteFile(app("Settings/zhang/only-here.ini"), "x");
+    EXPECT_EQ(m_manage.LoadSettings("zhang"), 1);
+    EXPECT_EQ(ReadFile(app("Settings/zhang/good.ini")), "stored");
+    EXPECT_EQ(ReadFile(app("Settings/zhang/sub/unfinished.ini")), "mine");
+    EXPECT_FALSE(Exists(app("Settings/zhang/gone.ini")));
+    EXPECT_FALSE(Exists(app("Settings/zhang/only-here.ini")));
+    EXPECT_EQ(m_manage.LoadSettings("Settings\\zhang\\sub\\unfinished.ini", "zhang"), 0);
+    EXPECT_EQ(ReadFile(app("Settings/zhang/sub/unfinished.ini")), "mine");
 }
 
 // A stored row named after the database in use (another program stored it) is never written.

@@ -138,4 +138,37 @@ TEST_P(MarkersTest, ConcurrentComputersLoseNoMark)
     }
 }
 
+// A row stored after this computer's full download read the rows (another computer uploaded
+// it meanwhile) has no copy here: marking refuses it, so the load check keeps saying "not
+// loaded" and the next sync fetches it. Rows the download did write stay marked; a row whose
+// upload never finished holds nothing to fetch and is marked.
+TEST_P(MarkersTest, OnlyRowsWhoseContentIsHeldHereAreMarked)
+{
+    struct Late {
+        const char* stored;
+        const char* local;
+    };
+    for (const Late late : {Late{"Settings\\zhang\\new.ini", "Settings/zhang/new.ini"},
+                            Late{"Settings\\zhang\\sub\\c.ini", "Settings/zhang/sub/c.ini"},
+                            Late{"Config\\shared.ini", "Config/shared.ini"}}) {
+        SCOPED_TRACE(late.stored);
+        Execute("DELETE FROM UserSettings");
+        ASSERT_EQ(Upload("Settings\\zhang\\a.ini", "A", "zhang"), 1);
+        AddRow("zhang", "Settings\\zhang\\unfinished.ini");
+        ASSERT_EQ(m_manage.LoadSettings("zhang"), 1);
+        ASSERT_EQ(Upload(late.stored, "late", "zhang"), 1);
+
+        EXPECT_EQ(m_manage.SetLoadedFlag(1, "zhang"), 0);
+        EXPECT_EQ(ListOf("zhang", late.stored), "");
+        EXPECT_EQ(m_manage.SettingsIsLoaded("zhang"), 0);
+
+        ASSERT_EQ(m_manage.LoadSettings("zhang"), 1);
+        EXPECT_EQ(m_manage.SetLoadedFlag(1, "zhang"), 1);
+        EXPECT_EQ(ReadFile(app(late.local)), "late");
+        for (const char* name : {"Settings\\zhang\\a.ini", "Settings\\zhang\\unfinished.ini", late.stored})
+            EXPECT_EQ(ListOf("zhang", name), "alpha;") << name;
+        EXPECT_EQ(m_manage.SettingsIsLoaded("zhang"), 1);
+    }
+}
+
 }  // namespace

@@ -290,6 +290,11 @@ const char kCountPair[] =
 const char kIdsOfPair[] =
     "QueryColumn SELECT ID FROM UserSettings WHERE UserLogName='zhang' AND FilePathName='Settings\\zhang\\it''s.ini'";
 
+const char kCountStoredPair[] =
+    "QueryColumn SELECT COUNT(*) FROM UserSettings WHERE UserLogName='zhang' AND "
+    "FilePathName='Settings\\zhang\\it''s.ini' "
+    "AND DocContent IS NOT NULL";
+
 TEST_F(StatementsTest, UploadOfANewFileInsertsThenWritesTheContent)
 {
     std::string local = LocalFile(std::string("bytes\0here", 10));
@@ -317,10 +322,12 @@ TEST_F(StatementsTest, NegativeCountIsNoRow)
 TEST_F(StatementsTest, OverwriteAsksOnceAndWritesEveryRowOfThePair)
 {
     m_db->Queue(A::Count(2));
+    m_db->Queue(A::Count(2));
     m_db->Queue(A::Rows({"5", "6"}));
     EXPECT_EQ(m_manage.SetSettings(LocalFile("x").c_str(), "Settings\\zhang\\it's.ini", "remark", "zhang"), 1);
-    EXPECT_EQ(Calls(), (Strings{kCountPair, kIdsOfPair, "WriteBlob SELECT * FROM UserSettings WHERE ID='5'",
-                                "WriteBlob SELECT * FROM UserSettings WHERE ID='6'"}));
+    EXPECT_EQ(Calls(),
+              (Strings{kCountPair, kCountStoredPair, kIdsOfPair, "WriteBlob SELECT * FROM UserSettings WHERE ID='5'",
+                       "WriteBlob SELECT * FROM UserSettings WHERE ID='6'"}));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "配置文件 Settings\\zhang\\it's.ini 已经存在，是否覆盖？");
     EXPECT_EQ(Boxes()[0].caption, "操作提示");
@@ -330,10 +337,24 @@ TEST_F(StatementsTest, OverwriteAsksOnceAndWritesEveryRowOfThePair)
 TEST_F(StatementsTest, AnswerNoStopsAfterTheCount)
 {
     m_db->Queue(A::Count(1));
+    m_db->Queue(A::Count(1));
     AnswerNext(IDNO);
     EXPECT_EQ(m_manage.SetSettings(LocalFile("x").c_str(), "Settings\\zhang\\it's.ini", "", "zhang"), 0);
-    EXPECT_EQ(Calls(), Strings{kCountPair});
+    EXPECT_EQ(Calls(), (Strings{kCountPair, kCountStoredPair}));
     EXPECT_EQ(Boxes().size(), 1u);
+}
+
+// Rows whose upload never finished hold nothing an overwrite would lose: no question.
+TEST_F(StatementsTest, RowsWithoutContentAreFilledWithoutAQuestion)
+{
+    m_db->Queue(A::Count(1));
+    m_db->Queue(A::Count(0));
+    m_db->Queue(A::Rows({"5"}));
+    AnswerNext(IDNO);
+    EXPECT_EQ(m_manage.SetSettings(LocalFile("x").c_str(), "Settings\\zhang\\it's.ini", "", "zhang"), 1);
+    EXPECT_EQ(Calls(),
+              (Strings{kCountPair, kCountStoredPair, kIdsOfPair, "WriteBlob SELECT * FROM UserSettings WHERE ID='5'"}));
+    EXPECT_TRUE(Boxes().empty());
 }
 
 struct UploadFailure {
@@ -348,7 +369,7 @@ TEST_F(StatementsTest, UploadFailuresAndTheirMessages)
     const UploadFailure cases[] = {
         {"insert fails", {A::Count(0), A::Failure(), A::Count(0)}, 3, true},
         {"no ID comes back: the empty row is dropped", {A::Count(0), A::Rows({}), A::Rows({})}, 4, false},
-        {"first transfer fails", {A::Count(1), A::Rows({"5", "6"}), A::Failure()}, 3, true},
+        {"first transfer fails", {A::Count(1), A::Count(1), A::Rows({"5", "6"}), A::Failure()}, 4, true},
     };
     for (const UploadFailure& c : cases) {
         SCOPED_TRACE(c.what);

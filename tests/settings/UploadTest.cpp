@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "QZPDMFC.h"
+#include "fw/MessageBox.h"
 #include "qzdb/Backend.h"
 #include "settings/SettingsFixture.h"
 
@@ -35,6 +36,22 @@ TEST_P(UploadTest, NewRowGetsRemarkAndNoMarks)
     ASSERT_EQ(Upload("a.ini", "A", "zhang", "it's mine"), 1);
     EXPECT_EQ(Value("SELECT Remark FROM UserSettings WHERE UserLogName='zhang'"), "it's mine");
     EXPECT_EQ(ListOf("zhang", "a.ini"), "");
+}
+
+// A row whose upload never finished holds nothing to lose: the next upload of its name fills
+// it without asking, and a full download then brings it.
+TEST_P(UploadTest, RowWhoseUploadNeverFinishedIsFilledWithoutAQuestion)
+{
+    AddRow("zhang", "Settings\\zhang\\a.ini");
+    AnswerNext({IDNO});
+    ASSERT_EQ(Upload("Settings\\zhang\\a.ini", "A", "zhang"), 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM UserSettings"), 1);
+    ASSERT_EQ(m_manage.LoadSettings("zhang"), 1);
+    EXPECT_EQ(ReadFile(app("Settings/zhang/a.ini")), "A");
+    AnswerNext({IDNO});
+    EXPECT_EQ(Upload("Settings\\zhang\\a.ini", "B", "zhang"), 0) << "stored content is asked for";
+    EXPECT_EQ(Boxes().size(), 1u);
 }
 
 // Larger than one value of the database can hold: refused before any byte is written, so

@@ -44,9 +44,10 @@ const std::vector<Command>& Commands()
          "Without FILE_PATH_NAME: the full download. Empties the user settings folder\n"
          "(APPLICATION_FOLDER/Settings/USER) and writes every stored file of the user to its place\n"
          "below the application folder. It does not mark the computer: run mark after it, or use\n"
-         "sync, which does both. Fails (exit status 1) when any file could not be written.\n"
+         "sync, which does both. Fails (exit status 1) when any file could not be written. A file\n"
+         "whose upload never finished is left out, with a message.\n"
          "With FILE_PATH_NAME: writes that one stored file to its place below the application\n"
-         "folder, whose folder must exist, or to LOCAL_FILE with --to.",
+         "folder, making the folders on the way (never through a link), or to LOCAL_FILE with --to.",
          "qzsettings --user bob download\n"
          "qzsettings --log-name bob download 'Settings\\bob\\editor.ini' --to /tmp/editor.ini",
          CheckDownload,
@@ -58,7 +59,8 @@ const std::vector<Command>& Commands()
          {},
          "record that this computer holds the user's settings",
          "Adds this computer's name (--machine) to the list of computers on every stored file of\n"
-         "the user. check and sync read these marks.",
+         "the user. check and sync read these marks. Refused (exit status 1) while this computer\n"
+         "does not hold every stored file as it is stored: download first.",
          "qzsettings --user bob --machine beta mark",
          nullptr,
          RunMark},
@@ -131,10 +133,13 @@ const std::vector<Command>& Commands()
          {&Settings::json},
          "compare this computer's copies with the stored settings, without downloading",
          "Hashes the local copy of every stored file of the user and compares it with the hash\n"
-         "stored with the file: 'same', 'changed here' or 'missing here'; files in the user\n"
-         "settings folder that are not stored are 'only here'; files stored by an older program\n"
-         "without a hash are 'not checked'. Exit status 0 when every file is the same. Run it\n"
-         "before a sync that would replace the folder.",
+         "stored with the file: 'same', 'changed here' (other content, or a link or anything that\n"
+         "is not a file) or 'missing here'; entries in the user settings folder that are not stored\n"
+         "are 'only here', named by their own path (links are not followed); files stored by an\n"
+         "older program without a hash are 'not checked', and a file whose upload never finished\n"
+         "is 'unfinished'. A file or folder that cannot be read is 'cannot read', with the reason.\n"
+         "Exit status 0 when every file is the same. Run it before a sync that would replace the\n"
+         "folder.",
          "qzsettings --user bob status\n"
          "qzsettings --user bob status --json",
          nullptr,

@@ -28,6 +28,8 @@ std::vector<std::string> LeftOutOfFullDownload(const Session& session, const CSt
         std::string reason = qzcore::WhyNotStorable(name);
         if (reason.empty() && name.compare(0, userFolder.size(), userFolder) != 0)
             reason = WhyNotWritable(session, LocalCopyOf(session, row.filePathName));
+        if (reason.empty() && !row.stored)
+            reason = "its upload never finished, so nothing of it is stored (its next upload fills it)";
         if (!reason.empty()) leftOut.push_back("left out '" + row.filePathName + "': " + reason);
     }
     return leftOut;

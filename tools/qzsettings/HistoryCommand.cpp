@@ -3,7 +3,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,11 +16,13 @@
 #include "QZDBConnection.h"
 #include "QZSaveFile.h"
 #include "QZUserSettings/QZUserSettingsManage.h"
+#include "Reason.h"
 #include "Session.h"
 #include "StartError.h"
 #include "StoredRows.h"
 #include "Text.h"
 #include "qzcore/Names.h"
+#include "qzsave/SignalCleanup.h"
 
 namespace {
 
@@ -93,50 +98,90 @@ int Fail(const std::string& reason)
     return 1;
 }
 
-// A temporary file that is removed when it goes.
+// A temporary file that is removed when it goes, and when SIGTERM or SIGINT ends the program.
 class TemporaryFile {
 public:
     TemporaryFile()
     {
         const char* folder = std::getenv("TMPDIR");
         m_path = std::string(folder && *folder ? folder : "/tmp") + "/qzsettings-restore-XXXXXX";
+        EndingSignalsHeld held;
         int fd = mkstemp(m_path.data());
-        if (fd < 0) throw StartError("cannot create a temporary file in " + m_path);
+        if (fd < 0) throw StartError("cannot create a temporary file in " + m_path + ": " + std::strerror(errno));
         close(fd);
+        m_ticket = WatchTemporary(m_path);
     }
-    ~TemporaryFile() { unlink(m_path.c_str()); }
+    ~TemporaryFile()
+    {
+        unlink(m_path.c_str());
+        UnwatchTemporary(m_ticket);
+    }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     const std::string& Path() const { return m_path; }
 
 private:
     std::string m_path;
+    int m_ticket = -1;
 };
+
+// The IDs of the user's rows of `filePathName`. False when the database could not answer.
+bool ReadFileIds(const CString& logName, const CString& filePathName, CStringArray& ids)
+{
+    return CQZDBConnect::GetCurDBConnect()->GetRecordInfo(
+               "SELECT ID FROM UserSettings WHERE UserLogName=" + Quoted(logName) +
+                   " AND FilePathName=" + Quoted(filePathName),
+               ids, kDatabaseName) >= 0;
+}
+
+// Stores the file at `local` as a new row of `filePathName`, with the version's remark: the
+// file was removed since that version was kept. Empty on success, else the reason.
+std::string StoreAsNew(const CString& logName, const CString& filePathName, const CString& localFile,
+                       const Version& version)
+{
+    CQZUserSettingsManage manage;
+    CString remark = ToGbk("the remark", version.remark);
+    if (manage.SetSettings(localFile, filePathName, remark, logName)) return "";
+    const std::string reason = FailureReason();
+    return reason.empty() ? "the file could not be stored again" : reason;
+}
 
 // Stores the file at `local` as the current content of `filePathName`: into the rows the
 // user has (an overwrite, which keeps the replaced content as a version and clears every
-// mark), or as a new row when the file was removed. Empty on success, else the reason.
+// mark), or as a new row when the file was removed, also while this restore ran. Empty on
+// success, else the reason.
 std::string StoreAsCurrent(const CString& logName, const CString& filePathName, const std::string& local,
                            const Version& version)
 {
-    CQZDBConnect& db = *CQZDBConnect::GetCurDBConnect();
     CStringArray ids;
-    db.GetRecordInfo("SELECT ID FROM UserSettings WHERE UserLogName=" + Quoted(logName) +
-                         " AND FilePathName=" + Quoted(filePathName),
-                     ids, kDatabaseName);
+    if (!ReadFileIds(logName, filePathName, ids)) return CQZDBConnect::LastError();
     const CString localFile = ToGbk("the temporary file", local);
-    if (ids.IsEmpty()) {
-        CQZUserSettingsManage manage;
-        CString remark = ToGbk("the remark", version.remark);
-        return manage.SetSettings(localFile, filePathName, remark, logName) ? "" : "the file could not be stored again";
-    }
+    if (ids.IsEmpty()) return StoreAsNew(logName, filePathName, localFile, version);
     CQZSaveFileToDB transfer;
     for (int i = 0; i < ids.GetSize(); ++i) {
-        if (!transfer.PushFileToDB("SELECT * FROM UserSettings WHERE ID=" + Quoted(ids[i]), localFile,
-                                   qzcore::kContentColumn, kDatabaseName))
-            return "the database refused the content: " + CQZDBConnect::LastError();
+        if (transfer.PushFileToDB("SELECT * FROM UserSettings WHERE ID=" + Quoted(ids[i]), localFile,
+                                  qzcore::kContentColumn, kDatabaseName))
+            continue;
+        const std::string reason = FailureReason();
+        // Removed between the look-up and the transfer: the restore stores it anew.
+        CStringArray left;
+        if (ReadFileIds(logName, filePathName, left) && left.IsEmpty())
+            return StoreAsNew(logName, filePathName, localFile, version);
+        return "the database refused the content: " + reason;
     }
     return "";
+}
+
+// Why version `wanted` (row `id` of the history) could not be read: `failure`, or that it
+// was let go meanwhile because newer versions came.
+std::string WhyVersionUnread(const std::string& id, long long wanted, const std::string& failure)
+{
+    CQZDBConnect& db = *CQZDBConnect::GetCurDBConnect();
+    if (db.GetRecordCount("SELECT COUNT(*) FROM UserSettingsHistory WHERE ID=" + Quoted(id.c_str()), kDatabaseName) ==
+        0)
+        return "version " + std::to_string(wanted) +
+               " was let go while it was being read: newer versions came, and only the last ones are kept";
+    return "could not read version " + std::to_string(wanted) + ": " + failure;
 }
 
 }  // namespace
@@ -175,8 +220,7 @@ int RunRestore(const Invocation& invocation, Session& session)
         CString failure = transfer.PopFileFromDB(
             "SELECT * FROM UserSettingsHistory WHERE ID=" + Quoted(version.id.c_str()),
             ToGbk("the temporary file", copy.Path()), qzcore::kHistoryContentColumn, kDatabaseName);
-        if (!failure.IsEmpty())
-            return Fail("could not read version " + std::to_string(wanted) + ": " + ToUtf8(failure));
+        if (!failure.IsEmpty()) return Fail(WhyVersionUnread(version.id, wanted, ToUtf8(failure)));
         std::string reason = StoreAsCurrent(logName, filePathName, copy.Path(), version);
         if (!reason.empty()) return Fail("could not restore " + name + ": " + reason);
         ClearProgressLine();
@@ -190,6 +234,10 @@ int RunRestore(const Invocation& invocation, Session& session)
 void CheckRestore(const Invocation& invocation)
 {
     const std::string text = invocation.settings.version.value_or("");
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || std::atoll(text.c_str()) < 1)
+    long long number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error == std::errc::result_out_of_range && text.find_first_not_of("0123456789") == std::string::npos)
+        throw StartError("restore: --version " + text + " is larger than any version number");
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || text[0] == '-' || number < 1)
         throw StartError("restore: --version needs a version number (see 'qzsettings history FILE_PATH_NAME')");
 }

@@ -20,6 +20,13 @@ std::string ShortHash(const std::optional<std::string>& hash)
     return hash ? hash->substr(0, 12) : "-";
 }
 
+// The content's size; "-" for a row whose upload never finished, "?" when it cannot be read.
+std::string SizeOf(const StoredFile& row)
+{
+    if (!row.stored) return "-";
+    return row.size < 0 ? "?" : std::to_string(row.size);
+}
+
 void PrintJson(const std::vector<StoredFile>& rows)
 {
     std::vector<nlohmann::ordered_json> items;
@@ -31,6 +38,7 @@ void PrintJson(const std::vector<StoredFile>& rows)
         item["computers"] = row.computers;
         item["remark"] = row.remark;
         item["hash"] = row.hash ? nlohmann::ordered_json(*row.hash) : nlohmann::ordered_json();
+        item["upload_finished"] = row.stored;
         items.push_back(item);
     }
     PrintJsonArray(items);
@@ -53,8 +61,9 @@ void PrintTable(const std::vector<StoredFile>& rows)
 {
     std::vector<std::vector<std::string>> cells{{"ID", "FILE PATH NAME", "SIZE", "HASH", "COMPUTERS", "REMARK"}};
     for (const StoredFile& row : rows)
-        cells.push_back({Escaped(row.id), Escaped(row.filePathName), row.size < 0 ? "?" : std::to_string(row.size),
-                         ShortHash(row.hash), Escaped(Joined(row.computers)), Escaped(row.remark)});
+        cells.push_back({Escaped(row.id), Escaped(row.filePathName), SizeOf(row),
+                         row.stored ? ShortHash(row.hash) : "unfinished", Escaped(Joined(row.computers)),
+                         Escaped(row.remark)});
     std::vector<int> widths(cells[0].size(), 0);
     for (const auto& line : cells)
         for (size_t column = 0; column < line.size(); ++column)

@@ -26,7 +26,10 @@ int MessageBoxes::Show(const CString& text, const CString& caption, UINT style)
     // The text may hold stored or typed names: their control characters are shown as escapes.
     const std::string line = Escaped(ToUtf8(caption) + ": " + ToUtf8(text));
     if ((style & MB_TYPEMASK) != MB_YESNO) {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        if (m_holding)
+            m_held.push_back(line);
+        else
+            std::fprintf(stderr, "%s\n", line.c_str());
         return IDOK;
     }
     const int answer = Decide(line.c_str());
@@ -54,4 +57,17 @@ int MessageBoxes::Decide(const char* line)
     std::string reply;
     std::getline(std::cin, reply);
     return reply == "y" || reply == "Y" || reply == "yes" || reply == "Yes" ? IDYES : IDNO;
+}
+
+void MessageBoxes::HoldMessages()
+{
+    m_holding = true;
+}
+
+void MessageBoxes::ReleaseMessages(bool show)
+{
+    m_holding = false;
+    if (show)
+        for (const std::string& line : m_held) std::fprintf(stderr, "%s\n", line.c_str());
+    m_held.clear();
 }

@@ -3,6 +3,9 @@
 // asking on the terminal, else No.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "fw/MessageBox.h"
 
 enum class Answer { Ask, Yes, No };
@@ -18,11 +21,19 @@ public:
     // How many questions were answered No so far.
     int Refusals() const { return m_refusals; }
 
+    // From now on, messages that ask nothing are kept instead of shown: for a step that is
+    // tried again when it fails, whose failure is no failure when a later try succeeds.
+    void HoldMessages();
+    // Stops keeping messages: shows the kept ones when `show`, else drops them.
+    void ReleaseMessages(bool show);
+
 private:
     int Show(const CString& text, const CString& caption, UINT style);
     int Decide(const char* line);
 
     Answer m_answer;
     int m_refusals = 0;
+    bool m_holding = false;
+    std::vector<std::string> m_held;  // escaped lines kept while holding
     MessageBoxHandler m_previous;
 };

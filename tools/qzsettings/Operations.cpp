@@ -88,6 +88,23 @@ int RunSingleDownload(const Invocation& invocation, Session& session)
                                   (reason.empty() ? "it is not stored" : reason));
 }
 
+// Uploads `localFile` as `filePathName`. Another program may remove the file's row while
+// its content is being stored; the upload then comes after that removal and is made once
+// more, as a new row, with the failure of the first try not shown. True when stored.
+bool StoreRetryingRemoved(Session& session, const CString& localFile, const CString& filePathName,
+                          const CString& remark)
+{
+    CQZUserSettingsManage manage;
+    session.Boxes().HoldMessages();
+    const bool stored = manage.SetSettings(localFile, filePathName, remark, session.LogName()) != 0;
+    std::error_code error;
+    const bool removed = !stored && std::filesystem::exists(ToUtf8(localFile), error) &&
+                         CountStoredRows(EffectiveLogName(session), filePathName) == 0;
+    session.Boxes().ReleaseMessages(!stored && !removed);
+    if (stored || !removed) return stored;
+    return manage.SetSettings(localFile, filePathName, remark, session.LogName()) != 0;
+}
+
 }  // namespace
 
 int RunInit(const Invocation&, Session& session)
@@ -104,7 +121,7 @@ int RunUpload(const Invocation& invocation, Session& session)
     const std::string what = "'" + ToUtf8(localFile) + "' as '" + ToUtf8(filePathName) + "'";
     const std::string refusal = WhyNotUploadable(session, filePathName);
     if (!refusal.empty()) return Failed("cannot store " + what + ": " + refusal);
-    if (manage.SetSettings(localFile, filePathName, invocation.remark, session.LogName()))
+    if (StoreRetryingRemoved(session, localFile, filePathName, invocation.remark))
         return Done("stored " + what + " for " + session.UserName());
     std::error_code error;
     if (!std::filesystem::exists(ToUtf8(localFile), error))
@@ -125,7 +142,11 @@ int RunMark(const Invocation&, Session& session)
     if (manage.SetLoadedFlag(1, session.LogName()))
         return Done("marked " + Owner(session) + " as held by " + session.MachineName());
     if (session.MachineName().empty()) return Failed("this computer has no name: give --machine NAME");
-    return FailedFor(session, WithReason("could not mark " + Owner(session) + " as held by " + session.MachineName()));
+    const std::string failed = "could not mark " + Owner(session) + " as held by " + session.MachineName();
+    // A computer is marked only on files it holds as they are stored.
+    if (FailureReason().empty())
+        return FailedFor(session, failed + ": it does not hold every stored file as stored (download them first)");
+    return FailedFor(session, WithReason(failed));
 }
 
 int RunUnmark(const Invocation&, Session& session)
@@ -190,7 +211,12 @@ int RunSync(const Invocation&, Session& session)
         if (!manage.LoadSettings(session.LogName()))
             return Failed(WithReason("could not download every file of " + Owner(session) + "; " + machine +
                                      " is not marked as holding them"));
-        if (manage.SetLoadedFlag(1, session.LogName())) {
+        // A mark refused here and given on a later try is no failure: its message is shown
+        // only when the last try fails too.
+        session.Boxes().HoldMessages();
+        const bool marked = manage.SetLoadedFlag(1, session.LogName()) != 0;
+        session.Boxes().ReleaseMessages(!marked && attempt + 1 == kAttempts);
+        if (marked) {
             WarnLeftOut(session);
             return Done("downloaded " + Owner(session) + " and marked them as held by " + machine);
         }

@@ -36,6 +36,8 @@ std::string ApplicationFolder(const std::string& path)
 {
     std::error_code error;
     fs::path folder = fs::absolute(path, error).lexically_normal();
+    if (!error && fs::exists(folder, error) && !fs::is_directory(folder, error))
+        throw StartError("the application folder '" + path + "' is not a folder");
     if (error || !fs::is_directory(folder, error))
         throw StartError("the application folder '" + path + "' does not exist");
     std::string text = folder.string();

@@ -38,6 +38,8 @@ public:
     const std::string& Database() const { return m_database; }
     // How many questions were answered No.
     int Refusals() const { return m_boxes.Refusals(); }
+    // The libraries' message boxes, for a step that holds its messages back.
+    MessageBoxes& Boxes() { return m_boxes; }
 
 private:
     void LogOn(const Settings& settings);

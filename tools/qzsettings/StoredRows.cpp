@@ -29,17 +29,22 @@ std::vector<std::string> Computers(const CString& list)
     return names;
 }
 
-StoredFile ReadRow(CQZDBConnect& connection, const CString& id)
+// Reads row `id` into `row`: 1 when read, 0 when the row is gone (removed since its ID was
+// read), -1 when the database could not answer.
+int ReadRow(CQZDBConnect& connection, const CString& id, StoredFile& row)
 {
-    StoredFile row;
+    CStringArray names;
+    const int found = connection.GetRecordInfo(RowQuery("FilePathName", id), names, kDatabaseName);
+    if (found <= 0) return found;
     row.id = ToUtf8(id);
-    row.filePathName = ToUtf8(connection.GetSelectItemData(RowQuery("FilePathName", id), kDatabaseName));
+    row.filePathName = ToUtf8(names[0]);
     row.size = connection.GetColumnSize(RowQuery("*", id), qzcore::kContentColumn, kDatabaseName);
+    row.stored = connection.GetRecordCount(RowQuery("COUNT(*)", id) + " AND DocContent IS NOT NULL", kDatabaseName) > 0;
     row.computers = Computers(connection.GetSelectItemData(RowQuery("UpdateComputer", id), kDatabaseName));
     row.remark = ToUtf8(connection.GetSelectItemData(RowQuery("Remark", id), kDatabaseName));
     std::string hash = ToUtf8(connection.GetSelectItemData(RowQuery(qzcore::kDigestColumn, id), kDatabaseName));
     if (!hash.empty()) row.hash = hash;
-    return row;
+    return 1;
 }
 
 }  // namespace
@@ -64,12 +69,37 @@ long CountStoredRows(const CString& logName)
                                       kDatabaseName);
 }
 
+long CountStoredRows(const CString& logName, const CString& filePathName)
+{
+    CQZDBConnect* connection = CQZDBConnect::GetCurDBConnect();
+    if (connection == nullptr) return -1;
+    CString name = filePathName;
+    name.Replace('/', '\\');
+    return connection->GetRecordCount(
+        "SELECT COUNT(*) FROM UserSettings WHERE UserLogName=" + Quoted(logName) + " AND FilePathName=" + Quoted(name),
+        kDatabaseName);
+}
+
 bool ReadStoredFiles(CQZDBConnect& connection, const CString& logName, std::vector<StoredFile>& rows)
 {
     CStringArray ids;
     const CString query = "SELECT ID FROM UserSettings WHERE UserLogName=" + Quoted(logName) + " ORDER BY ID";
     if (connection.GetRecordInfo(query, ids, kDatabaseName) < 0) return false;
-    for (int i = 0; i < ids.GetSize(); ++i) rows.push_back(ReadRow(connection, ids[i]));
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        StoredFile row;
+        const int read = ReadRow(connection, ids[i], row);
+        if (read < 0) return false;
+        if (read > 0) rows.push_back(row);
+    }
+    return true;
+}
+
+bool ReadStoredNames(CQZDBConnect& connection, const CString& logName, std::vector<std::string>& names)
+{
+    CStringArray values;
+    const CString query = "SELECT FilePathName FROM UserSettings WHERE UserLogName=" + Quoted(logName);
+    if (connection.GetRecordInfo(query, values, kDatabaseName) < 0) return false;
+    for (int i = 0; i < values.GetSize(); ++i) names.push_back(ToUtf8(values[i]));
     return true;
 }
 

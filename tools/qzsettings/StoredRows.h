@@ -14,7 +14,8 @@ class Session;
 struct StoredFile {
     std::string id;
     std::string filePathName;
-    long long size;  // -1 when it could not be read
+    long long size = -1;  // -1 when it could not be read
+    bool stored = true;   // false while the row holds no content: its upload never finished
     std::vector<std::string> computers;
     std::string remark;
     std::optional<std::string> hash;  // SHA-256 in hex; none for content an older program stored
@@ -30,9 +31,16 @@ CString Quoted(const CString& value);
 // The number of stored rows of `logName` (GBK); -1 when the database cannot tell, with the
 // reason in CQZDBConnect::LastError().
 long CountStoredRows(const CString& logName);
+// The same for the rows of one file path name (either separator) of `logName`.
+long CountStoredRows(const CString& logName, const CString& filePathName);
 
-// The stored rows of `logName`, oldest first. False when the database could not answer.
+// The stored rows of `logName`, oldest first; a row removed while they are read is left out.
+// False when the database could not answer.
 bool ReadStoredFiles(CQZDBConnect& connection, const CString& logName, std::vector<StoredFile>& rows);
+
+// The stored file path names of `logName` (UTF-8), in one query whatever their number. False
+// when the database could not answer.
+bool ReadStoredNames(CQZDBConnect& connection, const CString& logName, std::vector<std::string>& names);
 
 // Where a stored file goes on this computer: the application folder followed by its file
 // path name, each backslash a folder separator.

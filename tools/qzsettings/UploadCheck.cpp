@@ -16,12 +16,12 @@ namespace {
 // The user's stored file path names (UTF-8) that `name` cannot live beside.
 std::string ConflictWithStored(const Session& session, const std::string& name)
 {
-    std::vector<StoredFile> rows;
+    std::vector<std::string> stored;
     const CString logName = EffectiveLogName(session);
-    if (logName.IsEmpty() || !ReadStoredFiles(*CQZDBConnect::GetCurDBConnect(), logName, rows)) return "";
-    for (const StoredFile& row : rows) {
-        if (qzcore::IsFolderOfEachOther(row.filePathName, name))
-            return "'" + row.filePathName + "' is stored already, and one of the two names would have to be a folder";
+    if (logName.IsEmpty() || !ReadStoredNames(*CQZDBConnect::GetCurDBConnect(), logName, stored)) return "";
+    for (const std::string& other : stored) {
+        if (qzcore::IsFolderOfEachOther(other, name))
+            return "'" + other + "' is stored already, and one of the two names would have to be a folder";
     }
     return "";
 }

@@ -12,17 +12,13 @@ struct Span {
     std::size_t end;
 };
 
-bool IsPostgres(const std::string& address)
-{
-    return address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0;
-}
-
-// Where the passwords of a PostgreSQL address are: after the first ':' of the user part
-// (which ends at the first '@', before the host), and the values of password= parameters.
+// Where the passwords of an address with a scheme ("postgresql://", or any other
+// "scheme://" a user may give by mistake) are: after the first ':' of the user part (which
+// ends at the first '@', before the host), and the values of password= parameters.
 std::vector<Span> PasswordSpans(const std::string& address)
 {
     std::vector<Span> spans;
-    if (!IsPostgres(address)) return spans;
+    if (AddressScheme(address).empty()) return spans;
     const std::size_t start = address.find("://") + 3;
     const std::size_t authority = address.find_first_of("/?", start);
     const std::size_t at = address.find('@', start);
@@ -61,6 +57,17 @@ void ReplaceAll(std::string& text, const std::string& secret)
 }
 
 }  // namespace
+
+std::string AddressScheme(const std::string& address)
+{
+    const std::size_t end = address.find("://");
+    if (end == std::string::npos || end == 0 || !std::isalpha(static_cast<unsigned char>(address[0]))) return "";
+    for (std::size_t i = 1; i < end; ++i) {
+        const auto ch = static_cast<unsigned char>(address[i]);
+        if (!std::isalnum(ch) && ch != '+' && ch != '-' && ch != '.') return "";
+    }
+    return address.substr(0, end);
+}
 
 std::string AddressForDisplay(const std::string& address)
 {

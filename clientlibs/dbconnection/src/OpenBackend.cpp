@@ -19,6 +19,13 @@ IQZDBBackend* QZOpenBackend(const std::string& address, std::string& error)
         if (!backend) error = WithoutPassword(error, address);
         return backend;
     }
+    const std::string scheme = AddressScheme(address);
+    if (!scheme.empty()) {
+        error = "'" + scheme +
+                "://' addresses name a kind of database this program cannot open"
+                " (it opens SQLite files and postgresql:// addresses)";
+        return nullptr;
+    }
     std::string path = startsWith(address, "sqlite:") ? address.substr(7) : address;
     if (path.empty()) {
         error = "the database address names no SQLite file";

@@ -9,9 +9,9 @@
 #include <random>
 #include <utility>
 
-#include "SignalCleanup.h"
 #include "TargetKind.h"
 #include "Temporaries.h"
+#include "qzsave/SignalCleanup.h"
 
 namespace {
 
@@ -72,6 +72,8 @@ bool ReplacementFile::Create(const std::string& target, std::string& error)
     RemoveAbandonedTemporaries(folder);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string temp = NewTemporaryName(folder, generator);
+        // SIGTERM or SIGINT between the file's creation and its watch would leave it behind.
+        EndingSignalsHeld held;
         m_fd = UniqueFd(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
         if (!m_fd.valid() && errno != EEXIST) break;
         if (!m_fd.valid() || !ClaimTemporary(m_fd.get(), temp)) continue;

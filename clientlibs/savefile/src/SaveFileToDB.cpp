@@ -332,7 +332,7 @@ CString CQZSaveFileToDB::PopFileFromDB(CString rowQuery, CString localFile, CStr
     }
     if (header.digest && !header.digest->empty() && *header.digest != hash.HexDigest()) {
         m_nLastError = EBADMSG;
-        return failureText("the stored content is damaged",
+        return failureText(("the stored content for " + request.localPath + " is damaged").c_str(),
                            "its bytes do not match the hash stored with them; the local file was kept");
     }
     if (!(FlushIsDeferred() ? file.PutInPlace(error) : file.Commit(error))) {

@@ -1,6 +1,7 @@
-#include "SignalCleanup.h"
+#include "qzsave/SignalCleanup.h"
 
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -67,4 +68,18 @@ int WatchTemporary(const std::string& path)
 void UnwatchTemporary(int ticket)
 {
     if (ticket >= 0 && ticket < kSlots) g_slots[ticket].state.store(kFree);
+}
+
+EndingSignalsHeld::EndingSignalsHeld()
+{
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &ending, &m_previous);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld()
+{
+    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
 }

@@ -1,10 +1,15 @@
 // Database addresses as they may be shown: never with the password that a PostgreSQL
-// address can hold ("postgresql://user:secret@host/db" or "...?password=secret").
+// address, or any other "scheme://" address, can hold ("postgresql://user:secret@host/db" or
+// "...?password=secret").
 #pragma once
 
 #include <string>
 
 #include "fw/Export.h"
+
+// The scheme of an address written as "scheme://...", such as "postgresql"; empty for an
+// address without one (a SQLite file's path, or "sqlite:PATH").
+QZ_VISIBLE std::string AddressScheme(const std::string& address);
 
 // `address` with its password, if any, replaced by "***". Other addresses come back as given.
 QZ_VISIBLE std::string AddressForDisplay(const std::string& address);
