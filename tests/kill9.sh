@@ -2,7 +2,8 @@
 # kill -9 at a random moment of a full download, a single-file download, an upload of a
 # large file or the first upload of a file, again and again, on a SQLite file. A killed first
 # upload may leave its row without content: the full download right after the kill must
-# still succeed, and the upload run again must fill the row without an overwrite question. After each kill: every local file holds one
+# still succeed, and the upload run again must fill the row without an overwrite question.
+# sync and push are killed too: this computer's record of what it holds is never torn. After each kill: every local file holds one
 # stored version of its content byte for byte (temporaries aside), the stored content is one
 # whole version, and the database passes its integrity check. Then the same command runs
 # again and must succeed, and a full download after it must leave exactly the stored files
@@ -19,6 +20,7 @@ export QZ_DB=$work/pdm.db QZ_USER=bob QZ_MACHINE=here QZ_APP_PATH=$work/app QZ_T
 mkdir -p "$work/app" "$work/versions"
 big='Settings\bob\big.bin'
 first='Settings\bob\first.bin'
+record=$work/app/.qzsettings/bob.record
 
 # Two versions of the large file, and the hashes of every content any file may hold. The
 # second is large enough that its upload goes through the rollback journal when the
@@ -45,7 +47,7 @@ check_local() {
   local file
   while IFS= read -r -d '' file; do
     grep -qx "$(sha256sum "$file" | cut -d' ' -f1)" "$work/known" || fail "$1" "$2" "torn file ${file#"$work"/}"
-  done < <(find "$work/app" -name '.qz-*' -prune -o -type f -print0)
+  done < <(find "$work/app" \( -name '.qz-*' -o -name .qzsettings \) -prune -o -type f -print0)
 }
 
 check_stored() {
@@ -58,7 +60,7 @@ check_stored() {
 
 version=a
 for ((i = 1; i <= kills; i++)); do
-  case $((RANDOM % 4)) in
+  case $((RANDOM % 6)) in
     0) what=(download) delay=$((RANDOM % 60)) ;;
     1) what=(download "$big") delay=$((RANDOM % 60)) ;;
     2)
@@ -69,6 +71,16 @@ for ((i = 1; i <= kills; i++)); do
       "$tool" --log-name bob remove "$first" >/dev/null 2>&1 || true
       what=(upload "$work/versions/a" "$first") delay=$((RANDOM % 150))
       ;;
+    4)
+      "$tool" unmark >/dev/null
+      what=(sync) delay=$((RANDOM % 60))
+      ;;
+    5)
+      # An edit here, for push to upload: its content is one a file may hold from now on.
+      printf 'edit %s\n' "$i" >"$work/app/Settings/bob/small.ini"
+      sha256sum "$work/app/Settings/bob/small.ini" | cut -d' ' -f1 >>"$work/known"
+      what=(push) delay=$((RANDOM % 60))
+      ;;
   esac
   "$tool" "${what[@]}" >/dev/null 2>&1 &
   pid=$!
@@ -78,6 +90,8 @@ for ((i = 1; i <= kills; i++)); do
 
   check_local "$i" "${what[*]}"
   check_stored "$i" "${what[*]}"
+  [ ! -e "$record" ] || python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$record" 2>/dev/null ||
+    fail "$i" "${what[*]}" "the record of what this computer holds is torn"
   rerun=("${what[@]}")
   if [ "${what[0]}" = upload ]; then
     "$tool" download >/dev/null 2>&1 || fail "$i" "${what[*]}" "the full download beside the killed first upload failed"

@@ -60,10 +60,10 @@ TEST_P(StatusTest, NamesAreShownEscapedAndByTheirOwnPath)
     ToolResult result = On("beta", {"status"});
     EXPECT_EQ(result.status, 1) << result;
     EXPECT_EQ(result.out,
-              "changed here  Settings\\bob\\a.ini\n"
-              "same          Settings\\bob\\sub\\b.ini\n"
-              "only here     Settings\\bob\\other.ini\n"
-              "only here     Settings\\bob\\x\\x1B[8m\\nsame          Settings\\bob\\forged.ini\n");
+              "changed here     Settings\\bob\\a.ini\n"
+              "same             Settings\\bob\\sub\\b.ini\n"
+              "only here        Settings\\bob\\other.ini\n"
+              "only here        Settings\\bob\\x\\x1B[8m\\nsame          Settings\\bob\\forged.ini\n");
     result = On("beta", {"status", "--json"});
     EXPECT_NE(result.out.find(R"("file_path_name":"Settings\\bob\\x\u001b[8m\nsame)"), std::string::npos) << result;
 }
@@ -80,10 +80,10 @@ TEST_P(StatusTest, WhatCannotBeReadIsSaid)
     result = StatusAsUser();
     chmod((folder + "/sub").c_str(), 0755);
     EXPECT_EQ(result.status, 1) << result;
-    EXPECT_EQ(result.out, "cannot read   Settings\\bob\\a.ini: cannot open " + folder +
+    EXPECT_EQ(result.out, "cannot read      Settings\\bob\\a.ini: cannot open " + folder +
                               "/a.ini: Permission denied\n"
-                              "cannot read   Settings\\bob\\sub\\b.ini: Permission denied\n"
-                              "cannot read   Settings\\bob\\sub: Permission denied\n")
+                              "cannot read      Settings\\bob\\sub\\b.ini: Permission denied\n"
+                              "cannot read      Settings\\bob\\sub: Permission denied\n")
         << result;
 }
 

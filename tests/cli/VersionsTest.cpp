@@ -29,10 +29,10 @@ TEST_P(VersionsTest, StatusComparesLocalCopiesWithoutDownloading)
     result = On("beta", {"status"});
     EXPECT_EQ(result.status, 1) << result;
     EXPECT_EQ(result.out,
-              "same          Settings\\bob\\editor.ini\n"
-              "changed here  Settings\\bob\\toolbar.ini\n"
-              "missing here  Settings\\bob\\gone.ini\n"
-              "only here     Settings\\bob\\mine.ini\n");
+              "same             Settings\\bob\\editor.ini\n"
+              "changed here     Settings\\bob\\toolbar.ini\n"
+              "missing here     Settings\\bob\\gone.ini\n"
+              "only here        Settings\\bob\\mine.ini\n");
     result = On("beta", {"status", "--json"});
     EXPECT_NE(result.out.find(R"({"file_path_name":"Settings\\bob\\mine.ini","state":"only here"})"), std::string::npos)
         << result;

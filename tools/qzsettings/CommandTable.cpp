@@ -2,6 +2,7 @@
 #include "HistoryCommand.h"
 #include "ListCommand.h"
 #include "Operations.h"
+#include "PushCommand.h"
 #include "StatusCommand.h"
 
 const std::vector<Command>& Commands()
@@ -45,7 +46,9 @@ const std::vector<Command>& Commands()
          "(APPLICATION_FOLDER/Settings/USER) and writes every stored file of the user to its place\n"
          "below the application folder. It does not mark the computer: run mark after it, or use\n"
          "sync, which does both. Fails (exit status 1) when any file could not be written. A file\n"
-         "whose upload never finished is left out, with a message.\n"
+         "whose upload never finished is left out, with a message. A file changed here since this\n"
+         "computer last held it is first copied to APPLICATION_FOLDER/.qzsettings/kept/USER/TIME,\n"
+         "and the output says where.\n"
          "With FILE_PATH_NAME: writes that one stored file to its place below the application\n"
          "folder, making the folders on the way (never through a link), or to LOCAL_FILE with --to.",
          "qzsettings --user bob download\n"
@@ -109,7 +112,8 @@ const std::vector<Command>& Commands()
          "show the user's stored settings and the computers that hold them",
          "One line per stored file of the user: its ID, its file path name, its size in bytes, the\n"
          "computers that marked it as downloaded, and its remark. With --json: an array of objects\n"
-         "with the keys id, file_path_name, size, computers and remark.",
+         "with the keys id, file_path_name, size, computers, remark, hash and upload_finished\n"
+         "(false for a file whose upload never finished).",
          "qzsettings --user bob list\n"
          "qzsettings --log-name bob list --json",
          nullptr,
@@ -121,11 +125,31 @@ const std::vector<Command>& Commands()
          {},
          "what the client does at log-on: download and mark unless loaded",
          "Runs check; when this computer does not hold the user's settings, runs the full download\n"
-         "and, when every file was written, mark. Exit status 0 when the settings are loaded here at\n"
-         "the end.",
+         "and, when every file was written, mark. A file changed here since this computer last\n"
+         "held it is copied first, as the download does it. Exit status 0 when the settings are\n"
+         "loaded here at the end. push is the other half, for log-off.",
          "qzsettings --user bob --machine beta sync",
          nullptr,
          RunSync},
+        {"push",
+         "push [--dry-run]",
+         {},
+         0,
+         {&Settings::dryRun},
+         "upload what changed here: the other half of roaming",
+         "Uploads every file of the user settings folder that changed here since this computer\n"
+         "last downloaded or uploaded it ('changed here' in status), and every file that is only\n"
+         "here, through the same upload as the upload command: the stored remark stays, the\n"
+         "replaced content is kept as a version, and every computer's mark goes, so that the\n"
+         "others download the new content at their next sync. The overwrite question is answered\n"
+         "Yes (--no answers it No). A file that changed both here and on another computer is\n"
+         "never overwritten: push names it and exits with status 1; compare the two and upload\n"
+         "the one to keep. Files deleted here stay stored (remove removes them). With --dry-run,\n"
+         "push lists what it would upload and uploads nothing. A log-off step runs push.",
+         "qzsettings --user bob push --dry-run\n"
+         "qzsettings --user bob push",
+         nullptr,
+         RunPush},
         {"status",
          "status [--json]",
          {},
@@ -133,13 +157,17 @@ const std::vector<Command>& Commands()
          {&Settings::json},
          "compare this computer's copies with the stored settings, without downloading",
          "Hashes the local copy of every stored file of the user and compares it with the hash\n"
-         "stored with the file: 'same', 'changed here' (other content, or a link or anything that\n"
-         "is not a file) or 'missing here'; entries in the user settings folder that are not stored\n"
-         "are 'only here', named by their own path (links are not followed); files stored by an\n"
-         "older program without a hash are 'not checked', and a file whose upload never finished\n"
-         "is 'unfinished'. A file or folder that cannot be read is 'cannot read', with the reason.\n"
-         "Exit status 0 when every file is the same. Run it before a sync that would replace the\n"
-         "folder.",
+         "stored with the file and with the one this computer last downloaded or uploaded (kept in\n"
+         "APPLICATION_FOLDER/.qzsettings): 'same'; 'changed here' (edited here, or a link or\n"
+         "anything that is not a file); 'changed there' (stored anew by another computer);\n"
+         "'changed on both' (both, or this computer has no record of the file); 'missing here'.\n"
+         "Entries of the user settings folder that are not stored are 'only here', or 'removed\n"
+         "there' when this computer holds them as it last downloaded them; each is named by its\n"
+         "own path (links are not followed). Files stored by an older program without a hash are\n"
+         "'not checked', a file whose upload never finished is 'unfinished', and a file or folder\n"
+         "that cannot be read is 'cannot read', with the reason. Then the copies of local changes\n"
+         "that sync or download kept before replacing them: 'kept', with where. Exit status 0 when\n"
+         "every file is the same. Run it before a sync that would replace the folder.",
          "qzsettings --user bob status\n"
          "qzsettings --user bob status --json",
          nullptr,

@@ -41,7 +41,7 @@ int MessageBoxes::Show(const CString& text, const CString& caption, UINT style)
 int MessageBoxes::Decide(const char* line)
 {
     if (m_answer == Answer::Yes) {
-        std::fprintf(stderr, "%s -> Yes (--yes)\n", line);
+        std::fprintf(stderr, "%s -> Yes (%s)\n", line, m_why.c_str());
         return IDYES;
     }
     if (m_answer == Answer::No) {
@@ -70,4 +70,11 @@ void MessageBoxes::ReleaseMessages(bool show)
     if (show)
         for (const std::string& line : m_held) std::fprintf(stderr, "%s\n", line.c_str());
     m_held.clear();
+}
+
+void MessageBoxes::AnswerYes(const std::string& why)
+{
+    if (m_answer != Answer::Ask) return;
+    m_answer = Answer::Yes;
+    m_why = why;
 }

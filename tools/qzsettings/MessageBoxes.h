@@ -18,6 +18,10 @@ public:
     MessageBoxes(const MessageBoxes&) = delete;
     MessageBoxes& operator=(const MessageBoxes&) = delete;
 
+    // From now on, questions are answered Yes, saying `why`, unless the command line answered
+    // them already.
+    void AnswerYes(const std::string& why);
+
     // How many questions were answered No so far.
     int Refusals() const { return m_refusals; }
 
@@ -32,6 +36,7 @@ private:
     int Decide(const char* line);
 
     Answer m_answer;
+    std::string m_why = "--yes";  // what made the answer Yes
     int m_refusals = 0;
     bool m_holding = false;
     std::vector<std::string> m_held;  // escaped lines kept while holding

@@ -2,18 +2,25 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "DownloadCheck.h"
+#include "FileStates.h"
 #include "Invocation.h"
+#include "KeptCopies.h"
+#include "LocalRecord.h"
 #include "Progress.h"
 #include "QZUserSettings/QZUserSettingsManage.h"
 #include "Reason.h"
+#include "RecordUpdates.h"
 #include "Session.h"
 #include "StartError.h"
 #include "StoredRows.h"
 #include "Text.h"
 #include "UploadCheck.h"
+#include "qzcore/FilePathName.h"
 
 namespace {
 
@@ -58,13 +65,57 @@ void WarnLeftOut(const Session& session)
         std::fprintf(stderr, "qzsettings: %s\n", Escaped(line).c_str());
 }
 
+// Keeps a copy of each local change that a download is about to replace or delete (of the
+// file `only` alone, when it is given), and says where on standard output. Empty when the
+// download may go on, else why not.
+std::string KeepChangesBeforeDownload(const Session& session, const std::optional<std::string>& only = std::nullopt)
+{
+    const std::string user = ToUtf8(EffectiveLogName(session));
+    const LocalRecord record(session.AppPath(), user);
+    std::vector<FileState> states;
+    if (!CollectStates(session, record, states)) return WithReason("could not read the stored settings of " + user);
+    if (only) std::erase_if(states, [&](const FileState& file) { return file.filePathName != *only; });
+    std::vector<KeptCopy> kept;
+    std::string error;
+    if (!KeepLocalChanges(session, user, states, kept, error)) return error;
+    for (const KeptCopy& copy : kept)
+        std::printf("%s\n",
+                    Escaped("kept this computer's changes to '" + copy.filePathName + "' as " + copy.path).c_str());
+    return "";
+}
+
+// Records `filePathName` after it moved between its local copy and the database, as
+// RecordAfterDownload does for all.
+void RecordAfterUpload(const Session& session, const std::string& filePathName)
+{
+    std::string error;
+    if (!RecordIfHeld(session, filePathName, error))
+        std::fprintf(stderr, "qzsettings: %s\n",
+                     Escaped("could not record what this computer holds (" + error + ")").c_str());
+}
+
+// Records what this computer holds after a full download; a record that cannot be written
+// only makes status more careful, and is said on standard error.
+void RecordAfterDownload(const Session& session)
+{
+    std::string error;
+    if (!RecordHeldFiles(session, error))
+        std::fprintf(stderr, "qzsettings: %s\n",
+                     Escaped("could not record what this computer holds (" + error +
+                             "); status cannot tell where files changed until the next sync")
+                         .c_str());
+}
+
 int RunFullDownload(Session& session)
 {
+    if (session.UserName().empty()) return Failed(kNobody);
     CQZUserSettingsManage manage;
-    const std::string refusal = WhyNoUserFolder(session);
+    std::string refusal = WhyNoUserFolder(session);
+    if (refusal.empty()) refusal = KeepChangesBeforeDownload(session);
     if (!refusal.empty()) return Failed("cannot download " + Owner(session) + ": " + refusal);
     if (manage.LoadSettings(session.LogName())) {
         WarnLeftOut(session);
+        RecordAfterDownload(session);
         return Done("downloaded " + Owner(session) + " below " + session.AppPath());
     }
     return FailedFor(session, WithReason("could not download every file of " + Owner(session) +
@@ -73,15 +124,19 @@ int RunFullDownload(Session& session)
 
 int RunSingleDownload(const Invocation& invocation, Session& session)
 {
+    if (session.UserName().empty()) return Failed(kNobody);
     CQZUserSettingsManage manage;
     const CString& filePathName = invocation.operands[0];
     const bool toFile = invocation.settings.to.has_value();
     const std::string target = toFile ? ToUtf8(invocation.to) : LocalCopyOf(session, ToUtf8(filePathName));
     const std::string name = "'" + ToUtf8(filePathName) + "'";
-    const std::string refusal = toFile ? "" : WhyNotWritable(session, target);
+    const std::string stored = qzcore::WithBackslashes(ToUtf8(filePathName));
+    std::string refusal = toFile ? "" : WhyNotWritable(session, target);
+    if (refusal.empty() && !toFile) refusal = KeepChangesBeforeDownload(session, stored);
     if (!refusal.empty()) return Failed("cannot download " + name + " to " + target + ": " + refusal);
     const int result = toFile ? manage.LoadSettings(filePathName, session.LogName(), invocation.to)
                               : manage.LoadSettings(filePathName, session.LogName());
+    if (result && !toFile) RecordAfterUpload(session, stored);
     if (result) return Done("downloaded " + name + " to " + target);
     const std::string reason = FailureReason();
     return FailedFor(session, "could not download " + name + " of " + session.UserName() + " to " + target + ": " +
@@ -121,8 +176,14 @@ int RunUpload(const Invocation& invocation, Session& session)
     const std::string what = "'" + ToUtf8(localFile) + "' as '" + ToUtf8(filePathName) + "'";
     const std::string refusal = WhyNotUploadable(session, filePathName);
     if (!refusal.empty()) return Failed("cannot store " + what + ": " + refusal);
-    if (StoreRetryingRemoved(session, localFile, filePathName, invocation.remark))
+    if (StoreRetryingRemoved(session, localFile, filePathName, invocation.remark)) {
+        // Uploading the local copy itself: this computer holds what is stored now.
+        const std::string stored = qzcore::WithBackslashes(ToUtf8(filePathName));
+        std::error_code error;
+        if (std::filesystem::equivalent(ToUtf8(localFile), LocalCopyOf(session, stored), error))
+            RecordAfterUpload(session, stored);
         return Done("stored " + what + " for " + session.UserName());
+    }
     std::error_code error;
     if (!std::filesystem::exists(ToUtf8(localFile), error))
         return Failed("cannot upload '" + ToUtf8(localFile) + "': no such file");
@@ -205,7 +266,8 @@ int RunSync(const Invocation&, Session& session)
     if (stored < 0) return Failed(WithReason("could not read the stored settings of " + session.UserName()));
     if (stored == 0) return Done("no stored settings for " + session.UserName() + ": nothing to download");
     if (manage.SettingsIsLoaded(session.LogName())) return Done(Owner(session) + " are already loaded on " + machine);
-    const std::string refusal = WhyNoUserFolder(session);
+    std::string refusal = WhyNoUserFolder(session);
+    if (refusal.empty()) refusal = KeepChangesBeforeDownload(session);
     if (!refusal.empty()) return Failed("cannot download " + Owner(session) + ": " + refusal);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (!manage.LoadSettings(session.LogName()))
@@ -218,6 +280,7 @@ int RunSync(const Invocation&, Session& session)
         session.Boxes().ReleaseMessages(!marked && attempt + 1 == kAttempts);
         if (marked) {
             WarnLeftOut(session);
+            RecordAfterDownload(session);
             return Done("downloaded " + Owner(session) + " and marked them as held by " + machine);
         }
     }

@@ -16,6 +16,7 @@ const std::vector<Option>& CommandOptions()
         {"--version", "N", nullptr, nullptr, "the version to make current (see history)", &Settings::version},
         {"--all", nullptr, nullptr, nullptr, "remove every stored file of the user", &Settings::all},
         {"--json", nullptr, nullptr, nullptr, "print a JSON array, one object a line", &Settings::json},
+        {"--dry-run", nullptr, nullptr, nullptr, "list what would be uploaded, and upload nothing", &Settings::dryRun},
     };
     return options;
 }

@@ -24,4 +24,5 @@ struct Settings {
     std::optional<std::string> version;  // restore --version
     bool all = false;                    // remove --all
     bool json = false;                   // list, status, history --json
+    bool dryRun = false;                 // push --dry-run
 };

@@ -103,6 +103,17 @@ bool ReadStoredNames(CQZDBConnect& connection, const CString& logName, std::vect
     return true;
 }
 
+std::string StoredHashOf(const CString& logName, const std::string& filePathName)
+{
+    CQZDBConnect* connection = CQZDBConnect::GetCurDBConnect();
+    if (connection == nullptr) return "";
+    const CString name = ToGbk("the file path name", filePathName);
+    return ToUtf8(connection->GetSelectItemData(CString("SELECT ") + qzcore::kDigestColumn +
+                                                    " FROM UserSettings WHERE UserLogName=" + Quoted(logName) +
+                                                    " AND FilePathName=" + Quoted(name),
+                                                kDatabaseName));
+}
+
 std::string LocalCopyOf(const Session& session, const std::string& filePathName)
 {
     std::string path = filePathName;

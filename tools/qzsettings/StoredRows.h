@@ -42,6 +42,10 @@ bool ReadStoredFiles(CQZDBConnect& connection, const CString& logName, std::vect
 // when the database could not answer.
 bool ReadStoredNames(CQZDBConnect& connection, const CString& logName, std::vector<std::string>& names);
 
+// The content hash stored with `filePathName` (UTF-8, backslashes) of `logName`; empty when
+// none is stored or the database cannot tell.
+std::string StoredHashOf(const CString& logName, const std::string& filePathName);
+
 // Where a stored file goes on this computer: the application folder followed by its file
 // path name, each backslash a folder separator.
 std::string LocalCopyOf(const Session& session, const std::string& filePathName);

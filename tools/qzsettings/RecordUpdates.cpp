@@ -1,0 +1,47 @@
+#include "RecordUpdates.h"
+
+#include <set>
+#include <vector>
+
+#include "FileStates.h"
+#include "LocalRecord.h"
+#include "QZDBConnection.h"
+#include "Session.h"
+#include "StoredRows.h"
+#include "Text.h"
+#include "qzsave/Sha256.h"
+
+bool RecordHeldFiles(const Session& session, std::string& error)
+{
+    const std::string user = ToUtf8(EffectiveLogName(session));
+    LocalRecord record(session.AppPath(), user);
+    std::vector<FileState> states;
+    if (!CollectStates(session, record, states)) {
+        error = "could not read the stored settings of " + user + ": " + CQZDBConnect::LastError();
+        return false;
+    }
+    std::set<std::string> stored;
+    for (const FileState& file : states) {
+        if (file.state == State::OnlyHere || file.state == State::RemovedThere) continue;
+        stored.insert(file.filePathName);
+        // Content stored without a hash was written here just now: its copy is what is stored.
+        if (file.state == State::Same || (file.state == State::NotChecked && file.localHash))
+            record.Set(file.filePathName, *file.localHash);
+    }
+    for (const std::string& name : record.Names())
+        if (!stored.count(name)) record.Forget(name);
+    return record.Save(error);
+}
+
+bool RecordIfHeld(const Session& session, const std::string& filePathName, std::string& error)
+{
+    const CString logName = EffectiveLogName(session);
+    const std::string stored = StoredHashOf(logName, filePathName);
+    std::string local;
+    std::string unread;
+    if (stored.empty() || !Sha256OfFile(LocalCopyOf(session, filePathName), local, unread) || local != stored)
+        return true;
+    LocalRecord record(session.AppPath(), ToUtf8(logName));
+    record.Set(filePathName, local);
+    return record.Save(error);
+}
