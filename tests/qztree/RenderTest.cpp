@@ -3,8 +3,8 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
-#include <regex>
 
 #include "PictureBands.h"
 #include "qztree/ToolRun.h"
@@ -148,11 +148,15 @@ TEST_P(PictureTooLargeTest, IsRefusedWithItsSizeAndTheLimitBeforePainting)
     std::string csv = write("s.csv", kStructureHeader + GetParam().body);
     ToolRun result = run({"render", csv, "--out", dir / "t.png"}, SanitizerReservesAddressSpace() ? 0 : kAddressSpace);
     EXPECT_EQ(result.status, 1);
-    std::smatch size;
-    std::regex message("the picture would be ([0-9]+)x([0-9]+) pixels, wider than the 32767 pixels the painter draws");
-    ASSERT_TRUE(std::regex_search(result.err, size, message)) << result.err;
-    EXPECT_GT(std::stol(size[1]), 32767);
-    EXPECT_EQ(std::stol(size[2]), GetParam().height);
+    std::size_t at = result.err.find("the picture would be ");
+    ASSERT_NE(at, std::string::npos) << result.err;
+    long width = 0;
+    long height = 0;
+    ASSERT_EQ(std::sscanf(result.err.c_str() + at, "the picture would be %ldx%ld pixels", &width, &height), 2);
+    EXPECT_GT(width, 32767);
+    EXPECT_EQ(height, GetParam().height);
+    EXPECT_NE(result.err.find("pixels, wider than the 32767 pixels the painter draws"), std::string::npos)
+        << result.err;
     EXPECT_EQ(entries(), std::vector<std::string>{"s.csv"});
 }
 
