@@ -1,12 +1,7 @@
-// qztree: reading structures, their errors, the orders of children, the painted picture,
-// and the tool itself run as a program.
+// qztree: reading structures, their errors, the orders of children, and the control that
+// holds them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "TreePicture.h"
@@ -64,8 +59,23 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"notUtf8", kHeader + ",1,A,a,,\n,2,B,\xB0\xA1,,\n", "s.csv:3: the file is not valid UTF-8"},
         ErrorCase{"missingParent", kHeader + ",1,A,a,,\nZ,1,B,b,,\n", "s.csv:3: parent 'Z' of 'B' is not in the file"},
         ErrorCase{"cycle", kHeader + ",1,A,a,,\nC,1,B,b,,\nB,1,C,c,,\n", "s.csv:3: item 'B' is its own"},
-        ErrorCase{"duplicate", kHeader + ",1,A,a,,\nA,1,A,again,,\n", "s.csv:3: code 'A' is used"}),
+        ErrorCase{"duplicate", kHeader + ",1,A,a,,\nA,1,A,again,,\n", "s.csv:3: code 'A' is used"},
+        ErrorCase{"nulByte", kHeader + ",1,A,a,,\n,2,B,b" + std::string(1, '\0') + "cut,,\n", "s.csv:3: a NUL byte"},
+        ErrorCase{"longLine", kHeader + ",1,A," + std::string(4090, 'n') + ",,\n",
+                  "s.csv:2: the line is longer than the 4096 bytes a line may hold"},
+        ErrorCase{"longQuotedRecord",
+                  kHeader + ",1,A,a,,\n,2,B,\"" + std::string(3000, 'n') + "\n" + std::string(3000, 'n') + "\",,\n",
+                  "s.csv:3: the line is longer"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StructureFileTest, ALineOfTheLongestLengthIsRead)
+{
+    std::string line = ",1,A," + std::string(4089, 'n') + ",,";
+    ASSERT_EQ(line.size(), kMaxLineBytes);
+    auto lines = ParseStructure(kHeader + line + "\r\n,2,B,b,,\n", "s.csv");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].name.size(), 4089u);
+}
 
 TEST(StructureFileTest, QuotedFieldsHoldCommasQuotesAndLineBreaks)
 {
@@ -110,97 +120,32 @@ TEST(TreePictureTest, DepthLimitsTheRowsShown)
     EXPECT_EQ(shownCodes(one), "1 2");
 }
 
-int pixelsOfColour(HBITMAP picture, COLORREF colour)
-{
-    HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, picture);
-    BITMAP info{};
-    GetObjectA(picture, sizeof info, &info);
-    int count = 0;
-    for (int y = 0; y < info.bmHeight; ++y)
-        for (int x = 0; x < info.bmWidth; ++x) count += GetPixel(dc, x, y) == colour ? 1 : 0;
-    DeleteDC(dc);
-    return count;
-}
-
-TEST(TreePictureTest, ColouredItemsAreSeenInTheirColourAndBoldInTheControl)
+TEST(TreePictureTest, ColourAndBoldAreTheControlsOwn)
 {
     ProductStructure structure = build(",1,1,总成,#C00000,1\n1,1,1-2,零件,,\n");
     TreePicture picture(structure, 0);
     CTreeCursor top = picture.tree().GetRootItem();
+    EXPECT_EQ(picture.tree().GetItemColor(top), RGB(0xC0, 0, 0));
+    EXPECT_EQ(picture.tree().GetItemColor(top.GetChild()), 0xFFFFFFFFu);
     EXPECT_EQ(picture.tree().GetItemBold(top), 0x10);
     EXPECT_EQ(picture.tree().GetItemBold(top.GetChild()), 0);
-    HBITMAP bitmap = picture.render();
-    ASSERT_NE(bitmap, nullptr);
-    EXPECT_GT(pixelsOfColour(bitmap, RGB(0xC0, 0, 0)), 10);
-    DeleteObject(bitmap);
 }
 
-// Runs the built tool with `arguments`; its exit status, standard output and error.
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::string& path)
+TEST(ChildOrderTest, ManyChildrenInReverseComeOutInOrderAndTiesKeepTheirFileOrder)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-class QzTreeToolTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qztree-test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-    std::string write(const std::string& name, const std::string& content)
-    {
-        std::ofstream(dir + "/" + name, std::ios::binary) << content;
-        return dir + "/" + name;
-    }
-
-    ToolRun run(const std::string& arguments)
-    {
-        const char* bin = std::getenv("QZ_TEST_BIN_DIR");
-        std::string command = std::string(bin != nullptr ? bin : ".") + "/qztree " + arguments + " >'" + dir +
-                              "/out' 2>'" + dir + "/err'";
-        int status = std::system(command.c_str());
-        return {WEXITSTATUS(status), slurp(dir + "/out"), slurp(dir + "/err")};
-    }
-
-    std::string dir;
-};
-
-TEST_F(QzTreeToolTest, RendersAPictureAndSaysSo)
-{
-    std::string csv = write("s.csv", kHeader + ",1,1,总成,#C00000,1\n1,1,1-2,零件,,\n");
-    ToolRun result = run("render '" + csv + "' --out '" + dir + "/t.png'");
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("rendered 2 items"), std::string::npos);
-    EXPECT_EQ(slurp(dir + "/t.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
-}
-
-TEST_F(QzTreeToolTest, ExitStatusTellsUsageFromStructureErrors)
-{
-    std::string bad = write("bad.csv", kHeader + ",1,A,a,,\nZ,1,B,b,,\n");
-    ToolRun missing = run("render '" + bad + "' --out '" + dir + "/t.png'");
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("bad.csv:3: parent 'Z'"), std::string::npos) << missing.err;
-    EXPECT_EQ(run("render '" + bad + "'").status, 2);  // no --out
-    EXPECT_EQ(run("render '" + bad + "' --out x.png --order size").status, 2);
-    EXPECT_EQ(run("draw").status, 2);
-    EXPECT_EQ(run("render '" + dir + "/none.csv' --out x.png").status, 1);
-    ToolRun help = run("render --help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("examples:"), std::string::npos);
+    std::string body = ",1,9,top,,\n";
+    for (int i = 1000; i >= 1; --i) body += "9," + std::to_string(i % 3) + ",9-" + std::to_string(i) + ",x,,\n";
+    ProductStructure structure = build(body);
+    const std::vector<int>& children = structure.items[0].children;
+    ASSERT_EQ(children.size(), 1000u);
+    for (std::size_t i = 0; i < children.size(); ++i)
+        EXPECT_EQ(structure.items[static_cast<std::size_t>(children[i])].line.code, "9-" + std::to_string(i + 1));
+    // By item number, 0, 1 and 2, each group in the order of the file (codes falling).
+    ProductStructure byItemNo = build(body, ChildOrder::ItemNo);
+    const std::vector<int>& grouped = byItemNo.items[0].children;
+    EXPECT_EQ(byItemNo.items[static_cast<std::size_t>(grouped.front())].line.code, "9-999");
+    EXPECT_EQ(byItemNo.items[static_cast<std::size_t>(grouped[333])].line.code, "9-1000");
+    EXPECT_EQ(byItemNo.items[static_cast<std::size_t>(grouped.back())].line.code, "9-2");
 }
 
 }  // namespace

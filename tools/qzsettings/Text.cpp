@@ -4,6 +4,7 @@
 
 #include "StartError.h"
 #include "fw/Gbk.h"
+#include "qzcore/TerminalText.h"
 
 namespace {
 
@@ -67,18 +68,5 @@ int DisplayWidth(std::string_view utf8)
 
 std::string Escaped(std::string_view utf8)
 {
-    std::string text;
-    for (char ch : utf8) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x20 && byte != 0x7F) {
-            text += ch;
-        } else if (ch == '\n' || ch == '\r' || ch == '\t') {
-            text += ch == '\n' ? "\\n" : ch == '\r' ? "\\r" : "\\t";
-        } else {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            text += escape;
-        }
-    }
-    return text;
+    return qzcore::EscapeControls(utf8);
 }

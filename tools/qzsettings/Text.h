@@ -19,6 +19,7 @@ std::string ToUtf8(const CString& gbk);
 // The number of terminal columns `utf8` takes: wide (East Asian) characters take two.
 int DisplayWidth(std::string_view utf8);
 
-// `utf8` with its control characters written as escapes (\n, \r, \t, else \xNN), so that
-// stored or typed text cannot move the cursor or break a line on the terminal.
+// `utf8` with its control characters written as escapes (\n, \r, \t, \xNN, and \uNNNN for
+// the C1 controls), so that stored or typed text cannot move the cursor or break a line on
+// the terminal. The escaping is qzcore's, shared with qztree.
 std::string Escaped(std::string_view utf8);

@@ -18,7 +18,9 @@ const std::vector<Command>& Commands()
          "STRUCTURE.csv is UTF-8 with the header line upcode,itemno,code,name,colour,bold and\n"
          "one line per item: the code of the item one level up (empty for a top item), the item\n"
          "number, the code, the name, a colour #RRGGBB or empty, bold 1, 0 or empty. Fields\n"
-         "holding commas, quotes or line breaks are quoted as in RFC 4180.\n"
+         "holding commas, quotes or line breaks are quoted as in RFC 4180. The file may hold at\n"
+         "most 16 MiB, a line at most 4096 bytes. A picture wider than 32767 pixels (a very deep\n"
+         "structure or a very long name) is refused before it is painted.\n"
          "\n"
          "orders: codenum reads codes as dash-separated numbers (12-3 before 12-10), code\n"
          "compares them as text, itemno sorts by item number.",

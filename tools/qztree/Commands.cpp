@@ -1,10 +1,14 @@
 #include "Commands.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
-#include "TreePicture.h"
-#include "fw/Gbk.h"
+#include "PictureBands.h"
+#include "PictureError.h"
+#include "PictureOutput.h"
+#include "qzcore/TerminalText.h"
 
 namespace {
 
@@ -27,9 +31,15 @@ int depthOf(const Arguments& arguments)
     return std::stoi(text);
 }
 
-ProductStructure loadStructure(const Arguments& arguments)
+const std::string& outOf(const Arguments& arguments)
 {
-    ChildOrder order = orderOf(arguments);
+    const std::string& out = arguments.values.at("--out");
+    if (out.empty()) throw UsageError("--out needs the name of the PNG file to write");
+    return out;
+}
+
+ProductStructure loadStructure(const Arguments& arguments, ChildOrder order)
+{
     return BuildStructure(ReadStructureFile(arguments.structure), order, arguments.structure);
 }
 
@@ -40,9 +50,15 @@ std::string hexColour(COLORREF colour)
     return hex;
 }
 
-std::string utf8(const CString& gbk)
+// One row as print shows it: indented by its level, its text with control characters
+// escaped, then its colour and bold.
+std::string printedRow(const StructureLine& line, int level)
 {
-    return GbkToUtf8OrThrow(gbk);
+    std::string row(static_cast<std::size_t>(level) * 2, ' ');
+    row += qzcore::EscapeControls(line.code + "  " + line.name);
+    if (line.colour) row += " [" + hexColour(*line.colour) + "]";
+    if (line.bold) row += " [bold]";
+    return row;
 }
 
 }  // namespace
@@ -50,33 +66,34 @@ std::string utf8(const CString& gbk)
 int RunRender(const Arguments& arguments)
 {
     int depth = depthOf(arguments);
-    ProductStructure structure = loadStructure(arguments);
-    const std::string& out = arguments.values.at("--out");
+    ChildOrder order = orderOf(arguments);
+    const std::string& out = outOf(arguments);
+    // The output is settled first, so that a picture that cannot be written is told at once.
+    PictureOutput output(out, arguments.structure);
+    ProductStructure structure = loadStructure(arguments, order);
     TreePicture picture(structure, depth);
-    if (!picture.savePng(out)) {
-        std::fprintf(stderr, "qztree: could not write the picture '%s'\n", out.c_str());
-        return 1;
-    }
+    CheckPictureSize(picture);
+    PngStream png(output.fd(), picture.width(), static_cast<int>(picture.height()), out);
+    WritePicture(picture, png);
+    output.commit();
     std::printf("rendered %zu items (%d rows shown) of '%s' to '%s'\n", structure.items.size(), picture.shownRows(),
-                arguments.structure.c_str(), out.c_str());
+                qzcore::EscapeControls(arguments.structure).c_str(), qzcore::EscapeControls(out).c_str());
     return 0;
 }
 
+// The rows come from the structure in the order the control shows them (the tests hold the
+// two together), so printing needs no control and stays linear in the rows.
 int RunPrint(const Arguments& arguments)
 {
     int depth = depthOf(arguments);
-    ProductStructure structure = loadStructure(arguments);
-    TreePicture picture(structure, depth);
-    CTreeCtrlEx& tree = picture.tree();
-    for (CTreeCursor row = tree.GetRootItem(); row; row = row.GetNextVisible()) {
-        int level = 0;
-        for (CTreeCursor up = row.GetParent(); up; up = up.GetParent()) ++level;
-        std::string line(static_cast<std::size_t>(level) * 2, ' ');
-        line += utf8(row.GetText());
-        COLORREF colour = tree.GetItemColor(row);
-        if (colour != 0xFFFFFFFF) line += " [" + hexColour(colour) + "]";
-        if (tree.GetItemBold(row)) line += " [bold]";
-        std::printf("%s\n", line.c_str());
+    ChildOrder order = orderOf(arguments);
+    ProductStructure structure = loadStructure(arguments, order);
+    VisitInOrder(structure, depth, [&](int index, int level) {
+        std::printf("%s\n", printedRow(structure.items[static_cast<std::size_t>(index)].line, level).c_str());
+    });
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "qztree: could not write the rows: %s\n", std::strerror(errno));
+        return 1;
     }
     return 0;
 }

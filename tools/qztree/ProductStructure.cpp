@@ -1,9 +1,11 @@
 #include "ProductStructure.h"
 
+#include <algorithm>
 #include <map>
+#include <numeric>
 
-#include "fw/Gbk.h"
 #include "QZUserSettings/ProductStructItem.h"
+#include "fw/Gbk.h"
 
 namespace {
 
@@ -41,20 +43,43 @@ CProductStructItem sortKey(const StructureItem& item)
     return key;
 }
 
-// Orders the indexes by insertion: each goes after the last one that does not sort after
-// it, so items that sort together keep their file order, and an ordering that is not a
-// strict weak order (codes with leading zeros) still gives one definite result.
+// One pass of a bottom-up merge sort: runs of `width` in `from` merged in pairs into `to`.
+// The right-hand item goes first only when the left-hand one sorts after it.
+void mergeRuns(const std::vector<std::size_t>& from, std::vector<std::size_t>& to, std::size_t width,
+               const std::vector<CProductStructItem>& keys, Comparison compare)
+{
+    std::size_t count = from.size();
+    for (std::size_t low = 0; low < count; low += 2 * width) {
+        std::size_t middle = std::min(low + width, count);
+        std::size_t high = std::min(low + 2 * width, count);
+        std::size_t left = low;
+        std::size_t right = middle;
+        std::size_t out = low;
+        while (left < middle && right < high)
+            to[out++] = compare(&keys[from[left]], &keys[from[right]]) > 0 ? from[right++] : from[left++];
+        while (left < middle) to[out++] = from[left++];
+        while (right < high) to[out++] = from[right++];
+    }
+}
+
+// Orders the indexes by a stable merge sort: items that sort together keep their file
+// order, and an ordering that is not a strict weak order (codes with leading zeros) still
+// gives one definite result, in n log n comparisons whatever order the file has.
 void orderChildren(std::vector<int>& children, const std::vector<StructureItem>& items, Comparison compare)
 {
-    std::vector<int> ordered;
     std::vector<CProductStructItem> keys;
-    for (int child : children) {
-        CProductStructItem key = sortKey(items[static_cast<std::size_t>(child)]);
-        std::size_t at = ordered.size();
-        while (at > 0 && compare(&keys[at - 1], &key) > 0) --at;
-        ordered.insert(ordered.begin() + static_cast<long>(at), child);
-        keys.insert(keys.begin() + static_cast<long>(at), key);
+    keys.reserve(children.size());
+    for (int child : children) keys.push_back(sortKey(items[static_cast<std::size_t>(child)]));
+    std::vector<std::size_t> order(children.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::vector<std::size_t> merged(order.size());
+    for (std::size_t width = 1; width < order.size(); width *= 2) {
+        mergeRuns(order, merged, width, keys, compare);
+        order.swap(merged);
     }
+    std::vector<int> ordered;
+    ordered.reserve(order.size());
+    for (std::size_t at : order) ordered.push_back(children[at]);
     children = std::move(ordered);
 }
 
@@ -110,4 +135,23 @@ ProductStructure BuildStructure(const std::vector<StructureLine>& lines, ChildOr
     orderChildren(structure.tops, structure.items, compare);
     for (StructureItem& item : structure.items) orderChildren(item.children, structure.items, compare);
     return structure;
+}
+
+void VisitInOrder(const ProductStructure& structure, int depth, const std::function<void(int, int)>& visit)
+{
+    struct Pending {
+        int index;
+        int level;
+    };
+    std::vector<Pending> pending;
+    for (auto top = structure.tops.rbegin(); top != structure.tops.rend(); ++top) pending.push_back({*top, 0});
+    while (!pending.empty()) {
+        Pending at = pending.back();
+        pending.pop_back();
+        visit(at.index, at.level);
+        if (depth != 0 && at.level + 1 >= depth) continue;
+        const std::vector<int>& children = structure.items[static_cast<std::size_t>(at.index)].children;
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.push_back({*child, at.level + 1});
+    }
 }

@@ -2,6 +2,7 @@
 // in the order of one of CProductStructItem's orderings, names in GBK.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,9 @@ enum class ChildOrder { CodeNum, Code, ItemNo };
 // code that no item has, an item that is its own ancestor (a cycle), or a name or code
 // that GBK cannot hold. `name` stands for the file in messages.
 ProductStructure BuildStructure(const std::vector<StructureLine>& lines, ChildOrder order, const std::string& name);
+
+// Calls `visit(index, level)` for each item in the order a tree shows them: each top item
+// (level 0) followed by its children's subtrees in order. With `depth` 0 every item is
+// visited, else only those of the levels above `depth`. The walk keeps its own list of
+// pending items, so however deep the structure nests it takes no more stack.
+void VisitInOrder(const ProductStructure& structure, int depth, const std::function<void(int index, int level)>& visit);

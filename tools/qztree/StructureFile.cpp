@@ -1,9 +1,14 @@
 #include "StructureFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <string_view>
 
 #include "fw/WinGdi.h"
 
@@ -19,33 +24,40 @@ constexpr const char* kHeader = "upcode,itemno,code,name,colour,bold";
 // The records of the file, each a list of fields with the line on which it starts. A quoted
 // field may hold commas, doubled quotes and line breaks.
 struct Record {
-    int line;
+    int line = 1;
     std::vector<std::string> fields;
 };
 
+// Reads the records one at a time, so that only the current one is held beside the text.
 class CsvReader {
 public:
-    CsvReader(const std::string& content, const std::string& name) : m_text(content), m_name(name) {}
+    CsvReader(std::string_view text, const std::string& name) : m_text(text), m_name(name) {}
 
-    std::vector<Record> records()
+    // The next record that is not an empty line into `record`; false at the end of the text.
+    // Throws StructureError for a malformed or overlong record.
+    bool next(Record& record)
     {
-        std::vector<Record> all;
         while (m_at < m_text.size()) {
-            Record record{m_line, {}};
-            readRecord(record.fields);
-            if (!(record.fields.size() == 1 && record.fields[0].empty())) all.push_back(std::move(record));
+            record.line = m_line;
+            record.fields.clear();
+            readRecord(record);
+            if (!(record.fields.size() == 1 && record.fields[0].empty())) return true;
         }
-        return all;
+        return false;
     }
 
 private:
-    void readRecord(std::vector<std::string>& fields)
+    void readRecord(Record& record)
     {
+        std::size_t start = m_at;
         for (;;) {
-            fields.push_back(readField());
-            if (m_at >= m_text.size()) return;
-            char separator = m_text[m_at++];
+            record.fields.push_back(readField());
+            std::size_t end = m_at;
+            char separator = m_at < m_text.size() ? m_text[m_at++] : '\n';
             if (separator == ',') continue;
+            if (end - start > kMaxLineBytes)
+                fail(m_name, record.line,
+                     "the line is longer than the " + std::to_string(kMaxLineBytes) + " bytes a line may hold");
             if (separator == '\r' && m_at < m_text.size() && m_text[m_at] == '\n') ++m_at;
             ++m_line;
             return;
@@ -57,7 +69,7 @@ private:
         if (m_at < m_text.size() && m_text[m_at] == '"') return readQuoted();
         std::size_t end = m_text.find_first_of(",\r\n", m_at);
         if (end == std::string::npos) end = m_text.size();
-        std::string field = m_text.substr(m_at, end - m_at);
+        std::string field(m_text.substr(m_at, end - m_at));
         if (field.find('"') != std::string::npos) fail(m_name, m_line, "a quote inside an unquoted field");
         m_at = end;
         return field;
@@ -81,12 +93,12 @@ private:
                 field += c;
             }
         }
-        if (m_at < m_text.size() && std::string(",\r\n").find(m_text[m_at]) == std::string::npos)
+        if (m_at < m_text.size() && std::string_view(",\r\n").find(m_text[m_at]) == std::string_view::npos)
             fail(m_name, start, "text after the closing quote of a field");
         return field;
     }
 
-    const std::string& m_text;
+    std::string_view m_text;
     const std::string& m_name;
     std::size_t m_at = 0;
     int m_line = 1;
@@ -120,17 +132,20 @@ bool parseBold(const std::string& text, const std::string& name, int line)
     fail(name, line, "bold '" + text + "' is not 1, 0 or empty");
 }
 
-// The byte offset's line, for a message about invalid UTF-8.
-int lineOfOffset(const std::string& content, std::size_t offset)
+// The byte offset's line, for a message about a byte the file may not hold.
+int lineOfOffset(std::string_view content, std::size_t offset)
 {
     return 1 + static_cast<int>(std::count(content.begin(), content.begin() + static_cast<long>(offset), '\n'));
 }
 
-void checkUtf8(const std::string& content, const std::string& name)
+// Refuses text that is not UTF-8, and NUL bytes, which would silently end a name or code
+// where the control keeps it.
+void checkText(std::string_view content, const std::string& name)
 {
     std::size_t at = 0;
     while (at < content.size()) {
         auto byte = static_cast<unsigned char>(content[at]);
+        if (byte == 0) fail(name, lineOfOffset(content, at), "a NUL byte, which no field may hold");
         int length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3 : (byte >> 3) == 30 ? 4 : 0;
         bool valid = length > 0 && at + static_cast<std::size_t>(length) <= content.size();
         for (int i = 1; valid && i < length; ++i) valid = (static_cast<unsigned char>(content[at + i]) >> 6) == 2;
@@ -154,27 +169,62 @@ StructureLine toLine(const Record& record, const std::string& name)
                          parseBold(f[5], name, record.line)};
 }
 
+[[noreturn]] void failTooLarge(const std::string& path)
+{
+    throw StructureError(path + ": the file is larger than the " + std::to_string(kMaxFileBytes) +
+                         " bytes a structure may hold");
+}
+
+[[noreturn]] void failUnreadable(const std::string& path, int error)
+{
+    throw StructureError(path + ": cannot be read: " + std::strerror(error));
+}
+
+// Closes a descriptor when the reading ends, however it ends.
+struct Descriptor {
+    int fd;
+    ~Descriptor() { close(fd); }
+};
+
+// The whole content of the file, refused past kMaxFileBytes: a regular file by its size
+// before reading, anything else (a pipe, a device) once it has given more than that.
+std::string readLimited(const std::string& path)
+{
+    Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) failUnreadable(path, errno);
+    struct stat info {};
+    if (fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > kMaxFileBytes)
+        failTooLarge(path);
+    std::string content;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        ssize_t got = read(file.fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) failUnreadable(path, errno);
+        if (got == 0) return content;
+        if (content.size() + static_cast<std::size_t>(got) > kMaxFileBytes) failTooLarge(path);
+        content.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+}
+
 }  // namespace
 
 std::vector<StructureLine> ParseStructure(const std::string& content, const std::string& name)
 {
-    std::string text = content.rfind("\xEF\xBB\xBF", 0) == 0 ? content.substr(3) : content;
-    checkUtf8(text, name);
-    std::vector<Record> records = CsvReader(text, name).records();
-    if (records.empty() ||
-        records[0].fields != std::vector<std::string>{"upcode", "itemno", "code", "name", "colour", "bold"})
+    std::string_view text(content);
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.remove_prefix(3);
+    checkText(text, name);
+    CsvReader reader(text, name);
+    Record record;
+    if (!reader.next(record) ||
+        record.fields != std::vector<std::string>{"upcode", "itemno", "code", "name", "colour", "bold"})
         fail(name, 1, std::string("the first line must be the header ") + kHeader);
     std::vector<StructureLine> lines;
-    for (std::size_t i = 1; i < records.size(); ++i) lines.push_back(toLine(records[i], name));
+    while (reader.next(record)) lines.push_back(toLine(record, name));
     return lines;
 }
 
 std::vector<StructureLine> ReadStructureFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw StructureError(path + ": cannot be read");
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) throw StructureError(path + ": cannot be read");
-    return ParseStructure(content.str(), path);
+    return ParseStructure(readLimited(path), path);
 }

@@ -2,6 +2,7 @@
 // "upcode,itemno,code,name,colour,bold", then one line per item, quoted as RFC 4180 quotes.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The largest structure file read, and the longest line (a record, with the line breaks of
+// its quoted fields). Memory and time stay bounded by them, and a name stays short enough
+// to be painted.
+inline constexpr std::size_t kMaxFileBytes = 16u << 20;
+inline constexpr std::size_t kMaxLineBytes = 4096;
+
 // One item as its line gives it; the texts are UTF-8.
 struct StructureLine {
     int lineNumber;
@@ -27,9 +34,10 @@ struct StructureLine {
 };
 
 // The items of the file at `path`, in file order. Throws StructureError for a file that
-// cannot be read, is not valid UTF-8, lacks the header, or has a malformed line (wrong field
-// count, an unclosed quote, an empty code, an item number, colour or bold flag that does not
-// read as one).
+// cannot be read (with the system's reason), is larger than kMaxFileBytes, is not valid
+// UTF-8 or holds a NUL byte, lacks the header, or has a malformed line (longer than
+// kMaxLineBytes, wrong field count, an unclosed quote, an empty code, an item number, colour
+// or bold flag that does not read as one).
 std::vector<StructureLine> ReadStructureFile(const std::string& path);
 
 // The same from the file's content; `name` stands for the file in messages.

@@ -1,8 +1,5 @@
-// A product structure shown in a CTreeCtrlEx and painted into a picture.
+// A product structure shown in a CTreeCtrlEx and painted into pictures of its rows.
 #pragma once
-
-#include <memory>
-#include <string>
 
 #include "ProductStructure.h"
 #include "QZUserSettings/TreeCtrlEx.h"
@@ -11,7 +8,8 @@
 // The control, under a parent window of the framework (which reflects the control's custom
 // drawing back to it), holding the structure: items in the structure's order, expanded
 // `depth` levels deep (0: every level), each with its colour and bold, top items in a
-// larger font. Sized to show every expanded row and the widest label.
+// larger font. The picture is as wide as the widest label and as tall as every shown row;
+// it is painted a band of rows at a time, so that only the band is ever held in memory.
 class TreePicture {
 public:
     // Throws std::runtime_error when the windows cannot be made.
@@ -21,16 +19,24 @@ public:
 
     CTreeCtrlEx& tree() { return m_tree; }
     // The rows shown.
-    int shownRows();
-    // The control's picture; the caller owns it (DeleteObject). Null on failure.
-    HBITMAP render();
-    // Writes the picture as a PNG file; false when it cannot be written.
-    bool savePng(const std::string& path);
+    int shownRows() const { return m_rows; }
+    // The whole picture's size in pixels; the height is at least one row, for an empty tree.
+    int width() const { return m_width; }
+    long long height() const;
+    int rowHeight() const { return m_rowHeight; }
+    // A new bitmap, `width()` wide, of `count` rows painted from the shown row `first` down
+    // (null `first`: blank rows). The caller owns it (DeleteObject); null when the control
+    // could not paint. `count` rows must be shown from `first` on.
+    HBITMAP paintRows(HTREEITEM first, int count);
 
 private:
-    void insert(const ProductStructure& structure, int index, HTREEITEM parent, int level, int depth);
-    void fitToRows();
+    void insertAll(const ProductStructure& structure, int depth);
+    void measure();
 
     CWnd m_parent;
     CTreeCtrlEx m_tree;
+    int m_rows = 0;
+    int m_width = 1;
+    int m_rowHeight = 1;
+    int m_bandRows = 0;  // the rows the windows are sized for
 };

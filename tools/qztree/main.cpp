@@ -9,7 +9,9 @@
 #include <string>
 
 #include "Command.h"
+#include "PictureError.h"
 #include "StructureFile.h"
+#include "qzcore/TerminalText.h"
 
 namespace {
 
@@ -95,6 +97,14 @@ int runCommand(int argc, char** argv)
     return command.run(arguments);
 }
 
+// Tells the error on standard error, its text escaped (it may quote names and paths);
+// answers the exit status.
+int reported(const std::exception& error, const char* lead, int status)
+{
+    std::fprintf(stderr, "qztree: %s%s\n", lead, qzcore::EscapeControls(error.what()).c_str());
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -102,13 +112,12 @@ int main(int argc, char** argv)
     try {
         return runCommand(argc, argv);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "qztree: %s\n", error.what());
-        return 2;
+        return reported(error, "", 2);
     } catch (const StructureError& error) {
-        std::fprintf(stderr, "qztree: %s\n", error.what());
-        return 1;
+        return reported(error, "", 1);
+    } catch (const PictureError& error) {
+        return reported(error, "", 1);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "qztree: failed: %s\n", error.what());
-        return 1;
+        return reported(error, "failed: ", 1);
     }
 }

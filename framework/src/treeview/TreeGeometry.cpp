@@ -45,7 +45,9 @@ LRESULT itemRect(TreeView& tree, BOOL textOnly, RECT* rect)
     HTREEITEM handle;
     std::memcpy(&handle, rect, sizeof handle);
     TreeItem* item = tree.model.item(handle);
-    if (item == nullptr || !isVisible(*item)) return FALSE;
+    if (item == nullptr) return FALSE;
+    visibleRows(tree);
+    if (item->row < 0) return FALSE;
     int top = rowTop(tree, *item);
     RECT client{};
     GetClientRect(tree.window, &client);

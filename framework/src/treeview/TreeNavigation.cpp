@@ -55,9 +55,9 @@ TreeItem* relatedItem(TreeView& tree, UINT relation, TreeItem& item)
         case TVGN_CHILD:
             return item.firstChild;
         case TVGN_NEXTVISIBLE:
-            return isVisible(item) ? nextShown(item) : nullptr;
+            return shownBeside(tree, item, 1);
         case TVGN_PREVIOUSVISIBLE:
-            return isVisible(item) ? previousShown(item) : nullptr;
+            return shownBeside(tree, item, -1);
         case TVGN_NEXTSELECTED:
             return nextSelected(tree, &item);
     }

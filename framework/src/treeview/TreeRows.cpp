@@ -52,6 +52,14 @@ bool isVisible(const TreeItem& item)
     return !item.isRoot();
 }
 
+TreeItem* shownBeside(TreeView& tree, const TreeItem& item, int step)
+{
+    const std::vector<TreeItem*>& rows = visibleRows(tree);
+    if (item.row < 0) return nullptr;
+    long at = static_cast<long>(item.row) + step;
+    return at >= 0 && at < static_cast<long>(rows.size()) ? rows[static_cast<std::size_t>(at)] : nullptr;
+}
+
 int fullyVisibleCount(TreeView& tree)
 {
     RECT client{};

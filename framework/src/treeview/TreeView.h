@@ -50,7 +50,12 @@ void markRowsStale(TreeView& tree);
 // Drops the rows at once, before items they name are freed.
 void forgetRows(TreeView& tree);
 const std::vector<TreeItem*>& visibleRows(TreeView& tree);
+// Whether the item's ancestors are all expanded, walking up to the top.
 bool isVisible(const TreeItem& item);
+// The shown item `step` rows below (negative: above) a shown item, from the laid-out rows,
+// so that a walk over the rows costs one layout however deep they nest. Null when `item` is
+// hidden or the row lies outside the rows.
+TreeItem* shownBeside(TreeView& tree, const TreeItem& item, int step);
 int fullyVisibleCount(TreeView& tree);
 // Puts `top` (or the nearest it can) at the top of the window, keeping no empty rows below
 // the last item that could be filled.

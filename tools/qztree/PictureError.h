@@ -1,0 +1,9 @@
+// A picture that cannot be made or written; the message says why.
+#pragma once
+
+#include <stdexcept>
+
+class PictureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
