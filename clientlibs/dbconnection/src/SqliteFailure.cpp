@@ -11,7 +11,7 @@ constexpr auto kAtOnce = std::chrono::milliseconds(100);
 
 }  // namespace
 
-std::string SqliteFailure(sqlite3* db)
+std::string SqliteFailure(sqlite3* db, const std::string& whyReadOnly)
 {
     std::string message = sqlite3_errmsg(db);
     switch (sqlite3_errcode(db)) {
@@ -19,7 +19,8 @@ std::string SqliteFailure(sqlite3* db)
             return message + " (" + LockTimeoutReason() + ")";
         case SQLITE_READONLY: {
             const char* file = sqlite3_db_filename(db, "main");
-            return "the database " + std::string(file ? file : "") + " is read-only: " + message;
+            return "the database " + std::string(file ? file : "") +
+                   " is read-only: " + (whyReadOnly.empty() ? message : whyReadOnly);
         }
         default:
             return message;

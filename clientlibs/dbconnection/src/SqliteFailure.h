@@ -9,8 +9,9 @@ struct sqlite3;
 
 // The message of the last failure on `db`. A result that ran out of the lock limit says that
 // it gave up waiting for a lock (LockTimeout.h); a write refused because the database cannot
-// be written says that the database is read-only.
-std::string SqliteFailure(sqlite3* db);
+// be written says that the database is read-only, and why (`whyReadOnly`, when known: the
+// connection was opened for reading only for that reason), else with SQLite's message.
+std::string SqliteFailure(sqlite3* db, const std::string& whyReadOnly = "");
 
 // True when `rc` is SQLITE_BUSY that came at once, without waiting for the busy timeout (a
 // snapshot gone stale, a lock that could only be had by a deadlock): running the statement
