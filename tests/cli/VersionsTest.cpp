@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "cli/CliFixture.h"
+#include "support/TestDatabase.h"
 
 namespace {
 
@@ -73,6 +74,42 @@ TEST_P(VersionsTest, OverwritesAndRemovalsKeepVersionsThatCanBeRestored)
     EXPECT_EQ(result.status, 1) << result;
     EXPECT_NE(result.err.find("there is no version 9"), std::string::npos) << result;
     EXPECT_EQ(On("beta", {"restore", kEditor, "--version", "x"}).status, 2);
+}
+
+// history-versions shows and sets how many versions are kept, refuses a number out of range,
+// and reads a stored value that is no number as 10 with a warning.
+TEST_P(VersionsTest, HistoryVersionsIsShownSetAndChecked)
+{
+    ToolResult result = On("alpha", {"history-versions"});
+    EXPECT_EQ(result.out, "10\n") << result;
+    result = On("alpha", {"history-versions", "2"});
+    EXPECT_EQ(result.status, 0) << result;
+    EXPECT_EQ(result.out, "keeping 2 earlier versions of each stored file (was 10)\n");
+    for (const char* refused : {"abc", "1001", "2.5", "1e3", ""}) {
+        result = On("alpha", {"history-versions", "--", refused});
+        EXPECT_EQ(result.status, 2) << refused;
+        EXPECT_EQ(result.err,
+                  "qzsettings: history-versions: N must be a whole number from 0 to 1000 (0 keeps no "
+                  "earlier version)\n");
+    }
+    EXPECT_EQ(On("alpha", {"history-versions"}).out, "2\n");
+
+    for (const char* content : {"one", "two", "three", "four"})
+        ASSERT_EQ(On("alpha", {"--yes", "upload", WriteFile("v", content), kEditor}).status, 0);
+    result = On("alpha", {"history", kEditor});
+    EXPECT_EQ(result.out.find("\n1 "), std::string::npos) << result;
+    EXPECT_NE(result.out.find("\n2 "), std::string::npos) << result;
+    EXPECT_NE(result.out.find("\n3 "), std::string::npos) << result;
+
+    RawExecute(Database(), "UPDATE UserSettingsOptions SET Value='1e3' WHERE Name='HistoryVersions'");
+    result = On("alpha", {"history-versions"});
+    EXPECT_EQ(result.status, 0) << result;
+    EXPECT_EQ(result.out, "10\n");
+    EXPECT_NE(result.err.find("HistoryVersions in the table UserSettingsOptions is '1e3', not a whole number"),
+              std::string::npos)
+        << result;
+    EXPECT_EQ(On("alpha", {"--yes", "upload", WriteFile("v", "five"), kEditor}).status, 0);
+    EXPECT_EQ(On("alpha", {"--log-name", "bob", "remove", kEditor}).status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, VersionsTest, ::testing::ValuesIn(TestBackends()), BackendName);

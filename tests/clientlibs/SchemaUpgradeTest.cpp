@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "QZDBConnection.h"
 #include "QZSaveFile.h"
@@ -110,6 +111,105 @@ TEST_P(SchemaUpgradeTest, ContentReplacedWithoutAHashDownloadsUnchecked)
     EXPECT_EQ(transfer.PopFileFromDB(row, (m_dir / "out").c_str(), "DocContent", "PDM"), "");
     EXPECT_EQ(ReadFile(m_dir / "out"), "hi");
     EXPECT_EQ(db.GetRecordCount("SELECT COUNT(*) FROM UserSettingsHistory WHERE Version='1'", "PDM"), 1);
+}
+
+// Tables that other programs made with the documented columns: rows no computer marked hold
+// null, the columns come in another order, and the program added a column, an index and a
+// view of its own. Each opens; every row, value and ID stays, null marks read as the empty
+// list, and the table works for this program and for the other one.
+struct OtherTable {
+    const char* what;
+    std::string sqlite;
+    std::string postgres;
+};
+
+const std::vector<OtherTable>& otherTables()
+{
+    static const std::vector<OtherTable> tables{
+        {"documented columns only",
+         "CREATE TABLE UserSettings (ID INTEGER PRIMARY KEY AUTOINCREMENT, UserLogName TEXT, FilePathName TEXT, "
+         "UpdateComputer TEXT, Remark TEXT, DocContent BLOB);",
+         "CREATE TABLE UserSettings (ID serial PRIMARY KEY, UserLogName text, FilePathName text, "
+         "UpdateComputer text, Remark text, DocContent oid);"},
+        {"other order, a column, an index and a view of the other program",
+         "CREATE TABLE usersettings (DocContent BLOB, remark TEXT, Owner TEXT NOT NULL DEFAULT 'it''s', "
+         "ID INTEGER PRIMARY KEY AUTOINCREMENT, UserLogName TEXT, UpdateComputer TEXT, FilePathName TEXT, "
+         "ContentHash TEXT);"
+         "CREATE INDEX Other_Owner ON usersettings (Owner);"
+         "CREATE VIEW OtherView AS SELECT ID, Owner FROM usersettings;",
+         "CREATE TABLE usersettings (DocContent oid, remark text, Owner text NOT NULL DEFAULT 'it''s', "
+         "ID serial PRIMARY KEY, UserLogName text, UpdateComputer text, FilePathName text, ContentHash text);"
+         "CREATE INDEX Other_Owner ON usersettings (Owner);"
+         "CREATE VIEW OtherView AS SELECT ID, Owner FROM usersettings;"},
+    };
+    return tables;
+}
+
+// The rows the other program stored: 1 marked by alpha with content "hi", 3 unmarked (null)
+// without content; the row it removed had ID 4.
+std::string otherRows(const std::string& backend)
+{
+    const std::string content = backend == "sqlite" ? "X'6869'" : "lo_from_bytea(0, 'hi')";
+    return "INSERT INTO UserSettings (ID, UserLogName, FilePathName, UpdateComputer, Remark, DocContent) "
+           "VALUES (1, 'bob', 'a.ini', 'alpha;', 'r1', " +
+           content +
+           ");"
+           "INSERT INTO UserSettings (ID, UserLogName, FilePathName, Remark) VALUES (3, 'bob', 'b.ini', 'r3');"
+           "INSERT INTO UserSettings (ID, UserLogName, FilePathName, Remark) VALUES (4, 'bob', 'c.ini', 'r4');"
+           "DELETE FROM UserSettings WHERE ID = 4;" +
+           (backend == "sqlite" ? "" : "SELECT setval('usersettings_id_seq', 4);");
+}
+
+TEST_P(SchemaUpgradeTest, TablesOfOtherProgramsOpenKeepTheirRowsAndWork)
+{
+    for (const OtherTable& table : otherTables()) {
+        SCOPED_TRACE(table.what);
+        TempDir dir;
+        TestDatabase database(GetParam(), dir);
+        RawExecute(database.address(),
+                   (GetParam() == "sqlite" ? table.sqlite : table.postgres) + otherRows(GetParam()));
+        std::string error;
+        ASSERT_TRUE(CQZDBConnect::OpenCurDBConnect(database.address().c_str(), error)) << error;
+        CQZDBConnect& db = *CQZDBConnect::GetCurDBConnect();
+
+        CStringArray rows;
+        db.GetRecordInfo("SELECT ID || ' ' || FilePathName || ' ' || Remark FROM UserSettings ORDER BY ID", rows,
+                         "PDM");
+        ASSERT_EQ(rows.GetSize(), 2);
+        EXPECT_EQ(rows[0], "1 a.ini r1");
+        EXPECT_EQ(rows[1], "3 b.ini r3");
+        EXPECT_EQ(db.GetRecordCount("SELECT COUNT(*) FROM UserSettings WHERE ID = 3 AND UpdateComputer IS NULL", "PDM"),
+                  1);
+        EXPECT_EQ(db.GetSelectItemData("SELECT UpdateComputer FROM UserSettings WHERE ID='3'", "PDM"), "");
+        EXPECT_EQ(db.GetSelectItemData("SELECT UpdateComputer FROM UserSettings WHERE ID='1'", "PDM"), "alpha;");
+        CQZSaveFileToDB transfer;
+        EXPECT_EQ(transfer.PopFileFromDB(row, (dir / "out").c_str(), "DocContent", "PDM"), "");
+        EXPECT_EQ(ReadFile(dir / "out"), "hi");
+
+        // This program's insert gives the next ID never given out, and an overwrite keeps a version.
+        ASSERT_EQ(
+            db.ExecuteSQLStatement(
+                "INSERT INTO UserSettings (UserLogName, FilePathName, Remark) VALUES ('bob', 'd.ini', '')", "PDM"),
+            1)
+            << CQZDBConnect::LastError();
+        EXPECT_EQ(db.GetSelectItemData("SELECT ID FROM UserSettings WHERE FilePathName='d.ini'", "PDM"), "5");
+        WriteFile(dir / "in", "new");
+        ASSERT_EQ(transfer.PushFileToDB(row, (dir / "in").c_str(), "DocContent", "PDM"), 1);
+        EXPECT_EQ(db.GetRecordCount("SELECT COUNT(*) FROM UserSettingsHistory", "PDM"), 1);
+        CQZDBConnect::CloseCurDBConnect();
+
+        // The other program's own statements still work.
+        if (std::string(table.what).find("view") != std::string::npos) {
+            RawExecute(database.address(),
+                       "INSERT INTO UserSettings (UserLogName, FilePathName, Owner) "
+                       "VALUES ('carl', 'e.ini', 'other')");
+            ASSERT_TRUE(CQZDBConnect::OpenCurDBConnect(database.address().c_str(), error)) << error;
+            EXPECT_EQ(CQZDBConnect::GetCurDBConnect()->GetRecordCount(
+                          "SELECT COUNT(*) FROM OtherView WHERE Owner IN ('it''s', 'other')", "PDM"),
+                      4);
+            CQZDBConnect::CloseCurDBConnect();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaUpgradeTest, ::testing::ValuesIn(TestBackends()),

@@ -1,5 +1,6 @@
 #include "Command.h"
 #include "HistoryCommand.h"
+#include "HistoryVersionsCommand.h"
 #include "ListCommand.h"
 #include "Operations.h"
 #include "PushCommand.h"
@@ -196,6 +197,21 @@ const std::vector<Command>& Commands()
          "qzsettings --user bob restore 'Settings\\bob\\editor.ini' --version 3",
          CheckRestore,
          RunRestore},
+        {"history-versions",
+         "history-versions [N]",
+         {"N"},
+         0,
+         {},
+         "show or set how many earlier versions of each stored file are kept",
+         "Without N: prints the number of earlier versions that an overwrite or a removal keeps of\n"
+         "each stored file (10 unless set). With N, a whole number from 0 to 1000: keeps that many\n"
+         "from now on; 0 keeps none. Versions beyond the number go at the file's next overwrite or\n"
+         "removal. The number is the row HistoryVersions of the table UserSettingsOptions; a value\n"
+         "there that is no such number (another program wrote it) counts as 10, with a warning.",
+         "qzsettings history-versions\n"
+         "qzsettings --db /srv/pdm/pdm.db history-versions 25",
+         CheckHistoryVersions,
+         RunHistoryVersions},
     };
     return commands;
 }

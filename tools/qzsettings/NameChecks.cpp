@@ -46,7 +46,7 @@ void CheckFolderName(const std::string& what, const std::string& name)
 
 bool UsesUserFolder(const Command& command)
 {
-    for (const char* rowsOnly : {"init", "list", "remove"})
+    for (const char* rowsOnly : {"init", "list", "remove", "history-versions"})
         if (std::strcmp(command.name, rowsOnly) == 0) return false;
     return true;
 }

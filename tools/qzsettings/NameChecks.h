@@ -16,5 +16,6 @@ void CheckFolderName(const std::string& what, const std::string& name);
 
 // True for the commands that work on the user settings folder or on the marks of this
 // computer; init, list and remove touch only the stored rows, so that rows stored under any
-// name by an older client can still be listed and removed.
+// name by an older client can still be listed and removed, and history-versions only the
+// options.
 bool UsesUserFolder(const Command& command);

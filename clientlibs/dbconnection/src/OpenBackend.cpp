@@ -1,3 +1,4 @@
+#include "HistoryVersionsWarning.h"
 #include "PostgresBackend.h"
 #include "SqliteBackend.h"
 #include "qzdb/Address.h"
@@ -10,9 +11,7 @@ bool startsWith(const std::string& text, const char* prefix)
     return text.rfind(prefix, 0) == 0;
 }
 
-}  // namespace
-
-IQZDBBackend* QZOpenBackend(const std::string& address, std::string& error)
+IQZDBBackend* openBackend(const std::string& address, std::string& error)
 {
     if (startsWith(address, "postgresql://") || startsWith(address, "postgres://")) {
         IQZDBBackend* backend = OpenPostgresBackend(address, error);
@@ -32,4 +31,13 @@ IQZDBBackend* QZOpenBackend(const std::string& address, std::string& error)
         return nullptr;
     }
     return OpenSqliteBackend(path, error);
+}
+
+}  // namespace
+
+IQZDBBackend* QZOpenBackend(const std::string& address, std::string& error)
+{
+    IQZDBBackend* backend = openBackend(address, error);
+    if (backend) WarnOfUnusableHistoryVersions(*backend);
+    return backend;
 }

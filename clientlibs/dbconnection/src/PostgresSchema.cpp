@@ -1,8 +1,12 @@
 #include "PostgresSchema.h"
 
 #include "PostgresTransaction.h"
+#include "qzdb/HistoryVersions.h"
 
 namespace {
+
+static_assert(kMaxHistoryVersions == 1000 && kDefaultHistoryVersions == 10,
+              "UserSettings_KeptVersions spells out the range and the default");
 
 // The advisory lock that serialises creating the table: an arbitrary number that nothing
 // else on the server uses.
@@ -48,6 +52,22 @@ const char* const kCreateStatements[] = {
     "CREATE INDEX IF NOT EXISTS UserSettingsHistory_Owner ON UserSettingsHistory (UserLogName, FilePathName, Version)",
     "CREATE TABLE IF NOT EXISTS UserSettingsOptions (Name text PRIMARY KEY, Value text)",
     "INSERT INTO UserSettingsOptions (Name, Value) VALUES ('HistoryVersions', '10') ON CONFLICT DO NOTHING",
+    // How many versions of each file are kept: the option when it is a whole number from 0 to
+    // 1000 (digits alone), else 10. Only digits reach the cast, and at most four of them.
+    "CREATE OR REPLACE FUNCTION UserSettings_KeptVersions() RETURNS integer LANGUAGE plpgsql STABLE AS $$\n"
+    "DECLARE\n"
+    "  kept text;\n"
+    "BEGIN\n"
+    "  SELECT Value INTO kept FROM UserSettingsOptions WHERE Name = 'HistoryVersions';\n"
+    "  IF kept ~ '^[0-9]+$' THEN\n"
+    "    kept := ltrim(kept, '0');\n"
+    "    IF length(kept) <= 4 THEN\n"
+    "      IF ('0' || kept)::integer <= 1000 THEN RETURN ('0' || kept)::integer; END IF;\n"
+    "    END IF;\n"
+    "  END IF;\n"
+    "  RETURN 10;\n"
+    "END\n"
+    "$$",
     // Before an overwrite stores new content, the old content becomes the next version of its
     // file (the large object moves, no byte is copied) and every computer's mark goes: the
     // new content reaches no computer yet. A writer that does not set a new hash (an older
@@ -73,7 +93,7 @@ const char* const kCreateStatements[] = {
     "    DELETE FROM UserSettingsHistory WHERE UserLogName = OLD.UserLogName AND FilePathName = OLD.FilePathName\n"
     "      AND Version <= (SELECT MAX(Version) FROM UserSettingsHistory"
     " WHERE UserLogName = OLD.UserLogName AND FilePathName = OLD.FilePathName)\n"
-    "        - (SELECT Value::integer FROM UserSettingsOptions WHERE Name = 'HistoryVersions');\n"
+    "        - UserSettings_KeptVersions();\n"
     "  END IF;\n"
     "  IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;\n"
     "  RETURN NEW;\n"
@@ -134,7 +154,8 @@ const char* const kUpToDate =
     " AND EXISTS (SELECT 1 FROM pg_catalog.pg_attribute WHERE attrelid = to_regclass('usersettings')"
     " AND attname = 'storedby' AND NOT attisdropped)"
     " AND EXISTS (SELECT 1 FROM pg_catalog.pg_trigger WHERE tgrelid = to_regclass('usersettings')"
-    " AND tgname = 'usersettings_onerowperfile')";
+    " AND tgname = 'usersettings_onerowperfile')"
+    " AND to_regprocedure('usersettings_keptversions()') IS NOT NULL";
 
 bool isTrue(PostgresSession& session, const char* query, bool& answer, std::string& error)
 {

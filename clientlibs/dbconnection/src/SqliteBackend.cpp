@@ -43,10 +43,11 @@ bool parseRowid(const std::optional<std::string>& text, sqlite3_int64& rowid)
     return result.ec == std::errc() && result.ptr == end;
 }
 
-// A transaction that rolls back unless it was committed.
+// A transaction that rolls back unless it was committed. Its failures say why the
+// connection only reads when it does (`whyReadOnly`, owned by the caller, who outlives it).
 class Transaction {
 public:
-    explicit Transaction(sqlite3* db) : m_db(db) {}
+    Transaction(sqlite3* db, const std::string& whyReadOnly) : m_db(db), m_whyReadOnly(whyReadOnly) {}
     ~Transaction()
     {
         if (m_open) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -64,14 +65,14 @@ public:
             rc = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr);
         }
         m_open = rc == SQLITE_OK;
-        if (!m_open) error = SqliteFailure(m_db);
+        if (!m_open) error = SqliteFailure(m_db, m_whyReadOnly);
         return m_open;
     }
 
     bool Commit(std::string& error)
     {
         if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            error = SqliteFailure(m_db);
+            error = SqliteFailure(m_db, m_whyReadOnly);
             return false;
         }
         m_open = false;
@@ -80,12 +81,16 @@ public:
 
 private:
     sqlite3* m_db;
+    const std::string& m_whyReadOnly;
     bool m_open = false;
 };
 
 class SqliteBackend final : public RefCounted<IQZDBBackend> {
 public:
-    explicit SqliteBackend(SqliteDatabase db) : m_db(std::move(db)) {}
+    SqliteBackend(SqliteDatabase db, std::string whyReadOnly)
+        : m_db(std::move(db)), m_whyReadOnly(std::move(whyReadOnly))
+    {
+    }
 
     sqlite3* handle() const { return m_db.get(); }
 
@@ -131,7 +136,7 @@ public:
 private:
     bool fail(std::string& error) const
     {
-        error = SqliteFailure(m_db.get());
+        error = SqliteFailure(m_db.get(), m_whyReadOnly);
         return false;
     }
 
@@ -155,6 +160,7 @@ private:
                    std::string& error);
 
     SqliteDatabase m_db;
+    std::string m_whyReadOnly;  // why the connection only reads; empty when that is not known
 };
 
 // Compiles exactly one statement: a text holding a second one is refused, so no value
@@ -224,7 +230,7 @@ bool SqliteBackend::removeRows(const std::string& statement, const std::string& 
     SqliteStatement checked;
     if (!compile(statement, checked, error)) return false;
     checked.reset();
-    Transaction transaction(m_db.get());
+    Transaction transaction(m_db.get(), m_whyReadOnly);
     const bool own = sqlite3_get_autocommit(m_db.get()) != 0;
     return (!own || transaction.Begin("BEGIN IMMEDIATE", error)) && keepLargeRemovedContent(condition, error) &&
            run(statement, {}, nullptr, error) && (!own || transaction.Commit(error));
@@ -305,7 +311,7 @@ bool SqliteBackend::WriteBlob(const std::string& rowQuery, const std::string& co
     }
     std::optional<RollbackJournalWhileAlone> journal;
     if (size >= kLargeValue) journal.emplace(m_db.get());
-    Transaction transaction(m_db.get());
+    Transaction transaction(m_db.get(), m_whyReadOnly);
     sqlite3_int64 rowid = 0;
     const bool history = HasHistory(row.table, column);
     return transaction.Begin("BEGIN IMMEDIATE", error) && locateRow(row, rowid, error) &&
@@ -434,7 +440,7 @@ bool SqliteBackend::openValue(const RowQuery& row, const std::string& column, sq
 bool SqliteBackend::BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
                              std::string& error)
 {
-    Transaction transaction(m_db.get());
+    Transaction transaction(m_db.get(), m_whyReadOnly);
     SqliteBlob blob;
     sqlite3_int64 rowid = 0;
     if (!beginRead(rowQuery, column, transaction, blob, rowid, error)) return false;
@@ -461,7 +467,7 @@ bool SqliteBackend::ReadBlob(const std::string& rowQuery, const std::string& col
                              const std::function<void(const BlobHeader& header)>& onStart, const ChunkSink& sink,
                              std::string& error)
 {
-    Transaction transaction(m_db.get());
+    Transaction transaction(m_db.get(), m_whyReadOnly);
     SqliteBlob blob;
     sqlite3_int64 rowid = 0;
     if (!beginRead(rowQuery, column, transaction, blob, rowid, error)) return false;
@@ -489,11 +495,12 @@ bool SqliteBackend::ReadBlob(const std::string& rowQuery, const std::string& col
 
 }  // namespace
 
-IQZDBBackend* PrepareSqliteBackend(SqliteDatabase db, bool writable, std::string& error, int& code)
+IQZDBBackend* PrepareSqliteBackend(SqliteDatabase db, const std::optional<std::string>& whyReadOnly, std::string& error,
+                                   int& code)
 {
-    auto* backend = new SqliteBackend(std::move(db));
+    auto* backend = new SqliteBackend(std::move(db), whyReadOnly.value_or(""));
     sqlite3* raw = backend->handle();
-    if (writable ? backend->prepareSchema(error) : backend->prepareReadOnly(error)) return backend;
+    if (whyReadOnly ? backend->prepareReadOnly(error) : backend->prepareSchema(error)) return backend;
     code = sqlite3_errcode(raw);
     backend->Release();
     return nullptr;

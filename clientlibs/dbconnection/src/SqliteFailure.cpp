@@ -11,7 +11,7 @@ constexpr auto kAtOnce = std::chrono::milliseconds(100);
 
 }  // namespace
 
-std::string SqliteFailure(sqlite3* db)
+std::string SqliteFailure(sqlite3* db, const std::string& whyReadOnly)
 {
     std::string message = sqlite3_errmsg(db);
     switch (sqlite3_errcode(db)) {
@@ -19,7 +19,8 @@ std::string SqliteFailure(sqlite3* db)
             return message + " (" + LockTimeoutReason() + ")";
         case SQLITE_READONLY: {
             const char* file = sqlite3_db_filename(db, "main");
-            return "the database " + std::string(file ? file : "") + " is read-only: " + message;
+            return "the database " + std::string(file ? file : "") +
+                   " is read-only: " + (whyReadOnly.empty() ? message : whyReadOnly);
         }
         default:
             return message;
@@ -29,4 +30,11 @@ std::string SqliteFailure(sqlite3* db)
 bool BusyCameAtOnce(int rc, std::chrono::steady_clock::time_point started)
 {
     return rc == SQLITE_BUSY && std::chrono::steady_clock::now() - started < kAtOnce;
+}
+
+bool SqliteExec(sqlite3* db, const std::string& sql, std::string& error)
+{
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    error = sqlite3_errmsg(db);
+    return false;
 }

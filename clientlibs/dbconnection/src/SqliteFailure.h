@@ -1,5 +1,5 @@
-// The reasons SQLite gives for a failure, made plain where a user must act on them, and
-// which busy results are worth running again.
+// The reasons SQLite gives for a failure, made plain where a user must act on them, which
+// busy results are worth running again, and running statements for their effect alone.
 #pragma once
 
 #include <chrono>
@@ -9,11 +9,15 @@ struct sqlite3;
 
 // The message of the last failure on `db`. A result that ran out of the lock limit says that
 // it gave up waiting for a lock (LockTimeout.h); a write refused because the database cannot
-// be written says that the database is read-only.
-std::string SqliteFailure(sqlite3* db);
+// be written says that the database is read-only, and why (`whyReadOnly`, when known: the
+// connection was opened for reading only for that reason), else with SQLite's message.
+std::string SqliteFailure(sqlite3* db, const std::string& whyReadOnly = "");
 
 // True when `rc` is SQLITE_BUSY that came at once, without waiting for the busy timeout (a
 // snapshot gone stale, a lock that could only be had by a deadlock): running the statement
 // again from the start may then succeed. A busy result that came after waiting has waited
 // the whole limit, and is not run again.
 bool BusyCameAtOnce(int rc, std::chrono::steady_clock::time_point started);
+
+// Runs `sql` (one statement or several) to its end. False with SQLite's message in `error`.
+bool SqliteExec(sqlite3* db, const std::string& sql, std::string& error);

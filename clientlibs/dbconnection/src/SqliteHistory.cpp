@@ -33,7 +33,7 @@ const char kDropOldVersions[] =
     "ON h.UserLogName = u.UserLogName AND h.FilePathName = u.FilePathName WHERE u.rowid = ?1 AND h.Version <= "
     "(SELECT MAX(x.Version) FROM UserSettingsHistory x WHERE x.UserLogName = u.UserLogName "
     "AND x.FilePathName = u.FilePathName) "
-    "- (SELECT CAST(Value AS INTEGER) FROM UserSettingsOptions WHERE Name = 'HistoryVersions'))";
+    "- (SELECT Versions FROM UserSettingsKeptVersions))";
 
 // The row's content is gone: the mark tells the trigger on replaced content that it is kept.
 const char kEmptyContent[] = "UPDATE UserSettings SET DocContent=NULL, ContentHash=?2 WHERE rowid=?1";

@@ -1,45 +1,20 @@
 #include "SqliteSchema.h"
 
 #include <sqlite3.h>
-#include <strings.h>
 
-#include <algorithm>
-#include <iterator>
 #include <vector>
 
+#include "SqliteFailure.h"
 #include "SqliteHandles.h"
 #include "SqliteHistory.h"
+#include "SqliteTable.h"
+#include "qzdb/HistoryVersions.h"
 
 namespace {
 
-// ID is the rowid itself: an integer given by the database on insert, never reused after a
-// delete (AUTOINCREMENT). Its INTEGER affinity makes ID='5' compare equal to 5. A new row
-// gets the empty UpdateComputer list: downloaded by no computer. ContentHash, StoredAt and
-// StoredBy describe the content: its SHA-256 in hex, when and from which computer it was
-// stored; all three are null for content that an older program stored.
-//
-// The content comes last: SQLite sizes a value of zero bytes without holding it in memory
-// only in a row's last column, and the transfer library sizes the content so before it
-// streams the bytes in.
-const char kCreateTable[] =
-    "CREATE TABLE IF NOT EXISTS UserSettings ("
-    "ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "UserLogName TEXT, "
-    "FilePathName TEXT, "
-    "UpdateComputer TEXT NOT NULL DEFAULT '', "
-    "Remark TEXT, "
-    "ContentHash TEXT, "
-    "StoredAt TEXT, "
-    "StoredBy TEXT, "
-    "DocContent BLOB)";
-
-// The columns of the table in its order; tables of older programs lack the three in the
-// middle, and are rebuilt in this order.
-const char* const kColumns[] = {"ID",          "UserLogName", "FilePathName", "UpdateComputer", "Remark",
-                                "ContentHash", "StoredAt",    "StoredBy",     "DocContent"};
-
-// The content a row held before an overwrite or a removal, newest version last. Version
-// numbers count up per log name and file path name.
+// The index of the table; the history table, which holds the content a row held before an
+// overwrite or a removal (version numbers count up per log name and file path name); the
+// options; and the triggers that keep marks, hashes and rows right.
 const char* const kCreateStatements[] = {
     "CREATE INDEX IF NOT EXISTS UserSettings_Owner ON UserSettings (UserLogName, FilePathName)",
     "CREATE TABLE IF NOT EXISTS UserSettingsHistory ("
@@ -74,6 +49,19 @@ const char* const kCreateStatements[] = {
     "BEGIN SELECT RAISE(ABORT, 'the user has a stored file of that name already'); END",
 };
 
+// How many versions of each file are kept: the option when it is a whole number from 0 to
+// the most (digits alone; CAST makes a longer number the largest integer), else the
+// default. One row, also when the option is missing.
+std::string keptVersionsView()
+{
+    return std::string(
+               "CREATE VIEW IF NOT EXISTS UserSettingsKeptVersions AS SELECT CASE WHEN Value <> '' "
+               "AND Value NOT GLOB '*[^0-9]*' AND CAST(Value AS INTEGER) <= ") +
+           std::to_string(kMaxHistoryVersions) + " THEN CAST(Value AS INTEGER) ELSE " +
+           std::to_string(kDefaultHistoryVersions) + " END AS Versions FROM (SELECT (" + kSelectHistoryVersions +
+           ") AS Value)";
+}
+
 // What an overwrite or a removal does with the content it replaces: keeps it as the next
 // version of its file, and lets go of the versions beyond the number the options keep. An
 // overwrite through the transfer library has kept it already, chunk by chunk, and says so
@@ -93,7 +81,7 @@ const char kKeepOldContent[] =
     "DELETE FROM UserSettingsHistory WHERE UserLogName = OLD.UserLogName AND FilePathName = OLD.FilePathName "
     "AND Version <= (SELECT MAX(Version) FROM UserSettingsHistory "
     "WHERE UserLogName = OLD.UserLogName AND FilePathName = OLD.FilePathName) "
-    "- (SELECT CAST(Value AS INTEGER) FROM UserSettingsOptions WHERE Name = 'HistoryVersions'); "
+    "- (SELECT Versions FROM UserSettingsKeptVersions); "
     "END";
 
 // The triggers that keep old content, by name and the event they follow.
@@ -116,98 +104,25 @@ const std::vector<KeepTrigger>& keepTriggers()
 // The objects a file that is up to date holds.
 const char kCountObjects[] =
     "SELECT COUNT(*) FROM sqlite_master WHERE name IN ('UserSettingsHistory', 'UserSettingsOptions', "
-    "'UserSettings_ClearMarks', 'UserSettings_KeepReplaced', 'UserSettings_KeepRemoved', "
-    "'UserSettings_OneRowPerFile', 'UserSettings_ForgetStaleHash')";
-constexpr int kObjects = 7;
+    "'UserSettingsKeptVersions', 'UserSettings_ClearMarks', 'UserSettings_KeepReplaced', "
+    "'UserSettings_KeepRemoved', 'UserSettings_OneRowPerFile', 'UserSettings_ForgetStaleHash')";
+constexpr int kObjects = 8;
 
-bool exec(sqlite3* db, const std::string& sql, std::string& error)
-{
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    error = sqlite3_errmsg(db);
-    return false;
-}
-
-// The names of the columns UserSettings has now, in their order.
-bool existingColumns(sqlite3* db, std::vector<std::string>& names, std::string& error)
-{
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA table_info(UserSettings)", -1, &raw, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db);
-        return false;
-    }
-    SqliteStatement statement(raw);
-    int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(raw, 1)));
-    if (rc == SQLITE_DONE) return true;
-    error = sqlite3_errmsg(db);
-    return false;
-}
-
-// True when the table has this program's columns in this program's order.
-bool hasCurrentColumns(const std::vector<std::string>& names)
-{
-    return std::equal(names.begin(), names.end(), std::begin(kColumns), std::end(kColumns),
-                      [](const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; });
-}
-
-// The columns of `names` that the current table has too, as a list for a statement.
-std::string sharedColumns(const std::vector<std::string>& names)
-{
-    std::string list;
-    for (const char* column : kColumns)
-        for (const std::string& name : names)
-            if (strcasecmp(name.c_str(), column) == 0) list += (list.empty() ? "" : ", ") + std::string(column);
-    return list;
-}
-
-// Brings a table of an older program to the current columns: a new table takes its rows,
-// IDs and the count of IDs given out. Every stored content is copied once, row by row.
-bool rebuildTable(sqlite3* db, const std::vector<std::string>& names, std::string& error)
-{
-    const std::string columns = sharedColumns(names);
-    return exec(db, "ALTER TABLE UserSettings RENAME TO UserSettings_Older", error) && exec(db, kCreateTable, error) &&
-           exec(db, "INSERT INTO UserSettings (" + columns + ") SELECT " + columns + " FROM UserSettings_Older",
-                error) &&
-           exec(db,
-                "UPDATE sqlite_sequence SET seq = MAX(seq, (SELECT seq FROM sqlite_sequence WHERE name = "
-                "'UserSettings_Older')) WHERE name = 'UserSettings'",
-                error) &&
-           exec(db, "DROP TABLE UserSettings_Older", error);
-}
-
-// True when the table has every column that older programs made: the ones before
-// ContentHash, and DocContent.
-bool hasOlderColumns(const std::vector<std::string>& names)
-{
-    for (const char* column : {"ID", "UserLogName", "FilePathName", "UpdateComputer", "Remark", "DocContent"}) {
-        auto same = [&](const std::string& name) { return strcasecmp(name.c_str(), column) == 0; };
-        if (std::none_of(names.begin(), names.end(), same)) return false;
-    }
-    return true;
-}
-
-// Creates the table, or rebuilds one that an older program made. A table that is neither
-// (some other program made it) is left as it is: statements that need what it lacks fail
-// with the database's reason.
-bool createOrRebuildTable(sqlite3* db, std::string& error)
-{
-    std::vector<std::string> names;
-    if (!existingColumns(db, names, error)) return false;
-    if (names.empty()) return exec(db, kCreateTable, error);
-    if (hasCurrentColumns(names) || !hasOlderColumns(names)) return true;
-    return rebuildTable(db, names, error);
-}
-
+// Creates what is missing. The triggers that keep old content are made anew: those of older
+// programs read the option as it is, and a value that is no number made them keep nothing or
+// fail.
 bool createAll(sqlite3* db, std::string& error)
 {
-    if (!createOrRebuildTable(db, error)) return false;
+    if (!CreateOrRebuildTable(db, error)) return false;
     for (const char* statement : kCreateStatements)
-        if (!exec(db, statement, error)) return false;
+        if (!SqliteExec(db, statement, error)) return false;
+    if (!SqliteExec(db, keptVersionsView(), error)) return false;
     for (const KeepTrigger& trigger : keepTriggers()) {
-        std::string create = std::string("CREATE TRIGGER IF NOT EXISTS ") + trigger.name + " " + trigger.event +
-                             " ON UserSettings " + trigger.when;
-        if (!exec(db, create + kKeepOldContent, error)) return false;
+        std::string create =
+            std::string("CREATE TRIGGER ") + trigger.name + " " + trigger.event + " ON UserSettings " + trigger.when;
+        if (!SqliteExec(db, std::string("DROP TRIGGER IF EXISTS ") + trigger.name, error) ||
+            !SqliteExec(db, create + kKeepOldContent, error))
+            return false;
     }
     return true;
 }
@@ -216,9 +131,7 @@ bool createAll(sqlite3* db, std::string& error)
 // needs no write (and works on a file that cannot be written).
 bool upToDate(sqlite3* db)
 {
-    std::vector<std::string> names;
-    std::string ignored;
-    if (!existingColumns(db, names, ignored) || !hasCurrentColumns(names)) return false;
+    if (!HasCurrentTable(db)) return false;
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, kCountObjects, -1, &raw, nullptr) != SQLITE_OK) return false;
     SqliteStatement statement(raw);
@@ -230,8 +143,8 @@ bool upToDate(sqlite3* db)
 bool PrepareSqliteSchema(sqlite3* db, std::string& error)
 {
     if (upToDate(db)) return true;
-    if (!exec(db, "BEGIN IMMEDIATE", error)) return false;
-    if (createAll(db, error) && exec(db, "COMMIT", error)) return true;
+    if (!SqliteExec(db, "BEGIN IMMEDIATE", error)) return false;
+    if (createAll(db, error) && SqliteExec(db, "COMMIT", error)) return true;
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }

@@ -7,8 +7,9 @@
 struct sqlite3;
 
 // Creates what is missing of UserSettings, its index, the history table UserSettingsHistory,
-// the options table UserSettingsOptions and the triggers that keep them, and adds the
-// columns that older tables lack. Runs in one write transaction, so that processes opening
-// the same file at once take turns and a failure changes nothing. False with SQLite's
-// message in `error`.
+// the options table UserSettingsOptions, the view UserSettingsKeptVersions that reads the
+// number of versions to keep from it, and the triggers that keep them, and rebuilds a table
+// that another program made (SqliteTable.h). Runs in one write transaction, so that
+// processes opening the same file at once take turns and a failure changes nothing. False
+// with SQLite's message in `error`.
 bool PrepareSqliteSchema(sqlite3* db, std::string& error);

@@ -98,6 +98,7 @@ public:
 
 // Opens a backend for a database address (UTF-8): "postgresql://..." or "postgres://...",
 // "sqlite:PATH", or a plain file path for SQLite. Creates the UserSettings table when it is
-// missing. Returns a backend with one reference owned by the caller, or null with the reason
-// in `error`, which never holds the address's password.
+// missing. Warns on standard error when the stored number of kept versions is no number
+// (qzdb/HistoryVersions.h). Returns a backend with one reference owned by the caller, or null
+// with the reason in `error`, which never holds the address's password.
 QZ_VISIBLE IQZDBBackend* QZOpenBackend(const std::string& address, std::string& error);

@@ -1,0 +1,54 @@
+#include "HistoryVersionsCommand.h"
+
+#include <cstdio>
+#include <string>
+
+#include "Invocation.h"
+#include "QZDBConnection.h"
+#include "StartError.h"
+#include "Text.h"
+#include "qzcore/Names.h"
+#include "qzdb/HistoryVersions.h"
+
+namespace {
+
+// Sets the option, adding its row when it is missing.
+const char kSetHistoryVersions[] =
+    "INSERT INTO UserSettingsOptions (Name, Value) VALUES ('HistoryVersions', '%d') "
+    "ON CONFLICT (Name) DO UPDATE SET Value = excluded.Value";
+
+int Fail(const std::string& reason)
+{
+    std::fprintf(stderr, "qzsettings: %s\n", Escaped(reason).c_str());
+    return 1;
+}
+
+}  // namespace
+
+int RunHistoryVersions(const Invocation& invocation, Session&)
+{
+    CQZDBConnect& db = *CQZDBConnect::GetCurDBConnect();
+    CStringArray values;
+    if (db.GetRecordInfo(kSelectHistoryVersions, values, qzcore::kDatabaseName) < 0)
+        return Fail("could not read the number of kept versions: " + CQZDBConnect::LastError());
+    const int current = values.IsEmpty() ? kDefaultHistoryVersions
+                                         : QZParseHistoryVersions(values[0].c_str()).value_or(kDefaultHistoryVersions);
+    if (invocation.operands.empty()) {
+        std::printf("%d\n", current);
+        return 0;
+    }
+    const int wanted = *QZParseHistoryVersions(invocation.operands[0].c_str());
+    CString statement;
+    statement.Format(kSetHistoryVersions, wanted);
+    if (!db.ExecuteSQLStatement(statement, qzcore::kDatabaseName))
+        return Fail("could not set the number of kept versions: " + CQZDBConnect::LastError());
+    std::printf("keeping %d earlier versions of each stored file (was %d)\n", wanted, current);
+    return 0;
+}
+
+void CheckHistoryVersions(const Invocation& invocation)
+{
+    if (!invocation.operands.empty() && !QZParseHistoryVersions(invocation.operands[0].c_str()))
+        throw StartError("history-versions: N must be a whole number from 0 to " + std::to_string(kMaxHistoryVersions) +
+                         " (0 keeps no earlier version)");
+}
