@@ -100,6 +100,8 @@ echo
 echo "bob edits a file on beta and leaves a note there. Before a sync would replace the folder,"
 echo "status tells what differs, without downloading anything."
 step 1 "What a sync on beta would change" beta status
+step 0 "At log-off, beta pushes what changed here: the edit and the new note" beta push
+step 1 "alpha's status: the editor settings changed there, the note is missing here" alpha status
 
 echo
 echo "Every overwrite and every removal keeps the content it replaces as a version."
@@ -109,6 +111,13 @@ step 0 "bob wants his blue colours back: version 1 becomes the stored content ag
 step 0 "alpha syncs and has the blue colours again" alpha sync
 show "alpha's editor settings" cat alpha/Settings/bob/editor.ini
 sed 's/^/  /' alpha/Settings/bob/editor.ini
+
+printf 'colour=yellow\n' >beta/Settings/bob/editor.ini
+echo
+echo "Meanwhile bob edited the file on beta again. A sync never replaces an edit without a trace:"
+echo "it keeps a copy first and says where, and status lists the kept copies."
+step 0 "beta syncs: its edit is kept, then the restored file takes its place" beta sync
+step 0 "beta's status" beta status
 
 echo
 echo "A product structure with Chinese names, shown as the module's tree control paints it."
