@@ -35,6 +35,17 @@ PngStream::PngStream(int fd, int width, int height, std::string name)
     if (deflateInit(&m_zip, Z_BEST_SPEED) != Z_OK) throw std::bad_alloc();
     m_zip.next_out = m_out.data();
     m_zip.avail_out = static_cast<uInt>(m_out.size());
+    // A constructor that throws gets no destructor: the compressor is let go here then.
+    try {
+        writeHeader(width, height);
+    } catch (...) {
+        deflateEnd(&m_zip);
+        throw;
+    }
+}
+
+void PngStream::writeHeader(int width, int height)
+{
     writeAll(kSignature, sizeof kSignature);
     unsigned char header[13];
     putBigEndian(header, static_cast<std::uint32_t>(width));

@@ -25,6 +25,7 @@ public:
     void finish();
 
 private:
+    void writeHeader(int width, int height);
     void compress(int flush);
     void writeChunk(const char* type, const unsigned char* data, std::size_t size);
     void writeAll(const unsigned char* data, std::size_t size);

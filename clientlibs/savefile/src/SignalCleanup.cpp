@@ -29,11 +29,19 @@ void RemoveWatched(int signal)
 {
     for (Slot& slot : g_slots)
         if (slot.state.load() == kWatched) unlink(slot.path);
-    // The handler was installed to run once; the signal, blocked while it runs, ends the
-    // process as soon as the handler returns.
+    // Both signals stay blocked while the handler runs, so a second one cannot end the
+    // process half-way through the removals; the default action comes back, and the signal
+    // raised again ends the process as soon as the handler returns.
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
     raise(signal);
 }
 
+// Installs the handler for `signal` when its disposition is still the default. The handler
+// is not reset on entry (no SA_RESETHAND): a reset on entry makes a second signal that comes
+// before the handler runs end the process at once, leaving every watched file behind.
 void InstallIfDefault(int signal)
 {
     struct sigaction current;
@@ -41,7 +49,8 @@ void InstallIfDefault(int signal)
     struct sigaction action = {};
     action.sa_handler = RemoveWatched;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaddset(&action.sa_mask, SIGINT);
     sigaction(signal, &action, nullptr);
 }
 
