@@ -15,7 +15,7 @@ int FuzzGbkRoundTrip(const std::uint8_t* data, std::size_t size);
 int FuzzStatementFormat(const std::uint8_t* data, std::size_t size);
 
 // Two codes, split at the first newline (each read up to its first zero byte), ordered by
-// CompByCodeNum: the same sign as the model in tests/records, and exactly the negated result
+// CompByCodeNum: the same sign as the model in CodeNumberModel.h, and exactly the negated result
 // with the arguments swapped. Inputs with a number of nine or more digits are skipped.
 int FuzzCodeNumberOrder(const std::uint8_t* data, std::size_t size);
 

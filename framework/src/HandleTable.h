@@ -7,10 +7,13 @@
 #include <memory>
 #include <unordered_map>
 
+#include "fw/Export.h"
+
 namespace fw {
 
-// A fresh handle value, never 0 and never handed out before in this process.
-std::uintptr_t nextHandleValue();
+// A fresh handle value, never 0 and never handed out before in this process. Exported, so
+// that the window library draws its handles from the base's one counter.
+QZFW_API std::uintptr_t nextHandleValue();
 
 template <typename T>
 class HandleTable {

@@ -54,11 +54,6 @@ std::string CliTest::Stored(const std::string& filePathName)
     return ReadFile(target);
 }
 
-std::string BackendName(const ::testing::TestParamInfo<std::string>& info)
-{
-    return info.param;
-}
-
 std::ostream& operator<<(std::ostream& os, const ToolResult& result)
 {
     return os << "exit status " << result.status << "\n--- stdout:\n" << result.out << "--- stderr:\n" << result.err;

@@ -41,8 +41,5 @@ private:
     TestDatabase m_db;
 };
 
-// Names the backend in the test's name.
-std::string BackendName(const ::testing::TestParamInfo<std::string>& info);
-
 // For failing checks: the whole outcome of a run.
 std::ostream& operator<<(std::ostream& os, const ToolResult& result);

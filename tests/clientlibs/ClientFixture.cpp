@@ -7,8 +7,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "fw/Gbk.h"
-
 ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name)
 {
     if (const char* old = std::getenv(name)) m_old = old;
@@ -26,16 +24,6 @@ ScopedEnv::~ScopedEnv()
     } else {
         unsetenv(m_name.c_str());
     }
-}
-
-CString Gbk(const std::string& utf8)
-{
-    return Utf8ToGbkOrThrow(utf8);
-}
-
-std::string Utf8(const CString& gbk)
-{
-    return GbkToUtf8OrThrow(gbk);
 }
 
 std::vector<std::string> ListFolder(const std::string& folder)
@@ -78,9 +66,4 @@ std::string BackendTest::AddRow(const std::string& logName, const std::string& f
     return Utf8(Db().GetSelectItemData(
         Gbk("SELECT ID FROM UserSettings WHERE UserLogName='" + logName + "' AND FilePathName='" + filePathName + "'"),
         "PDM"));
-}
-
-std::string BackendName(const ::testing::TestParamInfo<std::string>& info)
-{
-    return info.param;
 }

@@ -13,6 +13,7 @@
 #include "QZUnknown.h"
 #include "fw/CString.h"
 #include "support/FileContent.h"
+#include "support/Gbk.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
 
@@ -29,10 +30,6 @@ private:
     std::string m_name;
     std::optional<std::string> m_old;
 };
-
-// UTF-8 text as GBK, and back.
-CString Gbk(const std::string& utf8);
-std::string Utf8(const CString& gbk);
 
 // Names in `folder`, "." and ".." left out, sorted.
 std::vector<std::string> ListFolder(const std::string& folder);
@@ -56,8 +53,3 @@ protected:
     TempDir m_dir;
     std::unique_ptr<TestDatabase> m_database;
 };
-
-std::string BackendName(const ::testing::TestParamInfo<std::string>& info);
-
-#define INSTANTIATE_ON_BACKENDS(Suite) \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(TestBackends()), BackendName)

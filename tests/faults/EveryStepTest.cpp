@@ -47,6 +47,9 @@ struct Operation {
     // The failed calls after which the operation must have shown its failure message when it
     // answers 0: those whose operation and statement begin with one of these ("" for any).
     std::vector<std::string> reportedFailures;
+    // The fewest calls the operation can make on the arranged rows: fewer failure points mean
+    // the failures no longer reach the operation, and the test would check nothing.
+    int leastCalls;
 };
 
 class EveryStepTest : public SettingsTest {
@@ -138,49 +141,67 @@ int EveryStepTest::EveryFailure(const Operation& operation, FaultyBackend::Cut c
 
 const std::vector<Operation>& Operations()
 {
+    // The least calls: a query per look-up, a read or a write per file moved, a statement per
+    // row changed (three rows of zhang's are stored).
     static const std::vector<Operation> operations{
         {"load check",
          Arranged::Synced,
          [](EveryStepTest& t) { return t.Manage().SettingsIsLoaded(Gbk("zhang")); },
-         {}},
-        {"full download", Arranged::Stored, [](EveryStepTest& t) { return t.Manage().LoadSettings(Gbk("zhang")); }, {}},
+         {},
+         1},
+        {"full download",
+         Arranged::Stored,
+         [](EveryStepTest& t) { return t.Manage().LoadSettings(Gbk("zhang")); },
+         {},
+         4},
         {"single-file download",
          Arranged::Stored,
          [](EveryStepTest& t) { return t.Manage().LoadSettings(Gbk("Settings\\zhang\\a.ini"), Gbk("zhang")); },
-         {}},
+         {},
+         2},
         {"download to a named file",
          Arranged::Stored,
          [](EveryStepTest& t) {
              return t.Manage().LoadSettings(Gbk("Config\\zhang.ini"), Gbk("zhang"), Gbk(t.AppFile("Config/copy.ini")));
          },
-         {}},
+         {},
+         2},
         {"mark",
          Arranged::Downloaded,
          [](EveryStepTest& t) { return t.Manage().SetLoadedFlag(1, Gbk("zhang")); },
-         {""}},
-        {"unmark", Arranged::Synced, [](EveryStepTest& t) { return t.Manage().SetLoadedFlag(0, Gbk("zhang")); }, {""}},
+         {""},
+         3},
+        {"unmark",
+         Arranged::Synced,
+         [](EveryStepTest& t) { return t.Manage().SetLoadedFlag(0, Gbk("zhang")); },
+         {""},
+         3},
         {"upload of a new file",
          Arranged::Stored,
          [](EveryStepTest& t) {
              return t.Manage().SetSettings(Gbk(t.BigUpload()), Gbk("Settings\\zhang\\new.ini"), Gbk("fresh"),
                                            Gbk("zhang"));
          },
-         {"Execute INSERT", "WriteBlob"}},
+         {"Execute INSERT", "WriteBlob"},
+         2},
         {"overwriting upload",
          Arranged::Synced,
          [](EveryStepTest& t) {
              return t.Manage().SetSettings(Gbk(t.BigUpload()), Gbk("Settings\\zhang\\a.ini"), Gbk("ignored"),
                                            Gbk("zhang"));
          },
-         {"WriteBlob"}},
+         {"WriteBlob"},
+         2},
         {"removal of one file",
          Arranged::Synced,
          [](EveryStepTest& t) { return t.Manage().RemoveSettings(Gbk("Settings\\zhang\\a.ini"), Gbk("zhang")); },
-         {}},
+         {},
+         1},
         {"removal of all files",
          Arranged::Synced,
          [](EveryStepTest& t) { return t.Manage().RemoveAllSettings(Gbk("zhang")); },
-         {}},
+         {},
+         1},
     };
     return operations;
 }
@@ -193,11 +214,14 @@ TEST_P(EveryStepTest, EveryOperationSurvivesAFailureAtEachOfItsCalls)
         Snapshot before = Now();
         int cleanResult = operation.run(*this);
         Snapshot after = Now();
-        int points = 0;
-        for (auto cut : {FaultyBackend::Cut::Before, FaultyBackend::Cut::After})
-            points = EveryFailure(operation, cut, cleanResult, before, after);
-        std::printf("[failure points] %s on %s: %d calls, each failed before and after reaching the database\n",
-                    operation.name, GetParam().c_str(), points);
+        for (auto cut : {FaultyBackend::Cut::Before, FaultyBackend::Cut::After}) {
+            const char* where = cut == FaultyBackend::Cut::Before ? "before" : "after";
+            int points = EveryFailure(operation, cut, cleanResult, before, after);
+            std::printf("[failure points] %s on %s: %d calls, each failed %s reaching the database\n", operation.name,
+                        GetParam().c_str(), points, where);
+            EXPECT_GE(points, operation.leastCalls)
+                << operation.name << ": too few calls failed " << where << " reaching the database";
+        }
     }
 }
 

@@ -8,16 +8,10 @@
 
 #include "QZPDMFC.h"
 #include "QZUserManage.h"
-#include "fw/Gbk.h"
 #include "fw/MessageBox.h"
 #include "qzcore/SqlText.h"
 
 namespace {
-
-std::string utf8(const CString& gbk)
-{
-    return GbkToUtf8OrThrow(gbk);
-}
 
 CQZDBConnect& connection()
 {
@@ -27,11 +21,6 @@ CQZDBConnect& connection()
 }
 
 }  // namespace
-
-CString Gbk(const std::string& utf8)
-{
-    return Utf8ToGbkOrThrow(utf8);
-}
 
 std::string Quoted(const std::string& value)
 {
@@ -56,7 +45,7 @@ void SettingsTest::SetUp()
     QZLogOnUser("zhang");
     QZSetMachineInfo("alpha");
     SetMessageBoxHandler([this](HWND, const CString& text, const CString& caption, UINT style) {
-        m_boxes.push_back({utf8(text), utf8(caption), style});
+        m_boxes.push_back({Utf8(text), Utf8(caption), style});
         if ((style & MB_TYPEMASK) != MB_YESNO) return IDOK;
         if (m_answers.empty()) return IDYES;
         int answer = m_answers.front();
@@ -85,7 +74,7 @@ int SettingsTest::Upload(const std::string& filePathName, const std::string& byt
 
 std::string SettingsTest::Value(const std::string& query)
 {
-    return utf8(connection().GetSelectItemData(Gbk(query), "PDM"));
+    return Utf8(connection().GetSelectItemData(Gbk(query), "PDM"));
 }
 
 long SettingsTest::Count(const std::string& query)
@@ -108,11 +97,6 @@ void SettingsTest::SetList(const std::string& logName, const std::string& filePa
 {
     Execute("UPDATE UserSettings SET UpdateComputer=" + Quoted(list) + " WHERE UserLogName=" + Quoted(logName) +
             " AND FilePathName=" + Quoted(filePathName));
-}
-
-std::string BackendName(const ::testing::TestParamInfo<std::string>& info)
-{
-    return info.param;
 }
 
 void SettingsTest::AddRow(const std::string& logName, const std::string& filePathName)

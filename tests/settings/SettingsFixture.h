@@ -14,11 +14,9 @@
 #include "QZUserSettings/QZUserSettingsManage.h"
 #include "fw/CString.h"
 #include "support/FileContent.h"
+#include "support/Gbk.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
-
-// UTF-8 text as the GBK the module speaks.
-CString Gbk(const std::string& utf8);
 
 // One message box as the manager showed it, its texts back in UTF-8.
 struct ShownBox {
@@ -75,9 +73,3 @@ private:
     std::vector<ShownBox> m_boxes;
     int m_uploads = 0;
 };
-
-// Names each parameterized case after its backend.
-std::string BackendName(const ::testing::TestParamInfo<std::string>& info);
-
-#define INSTANTIATE_ON_BACKENDS(Suite) \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(TestBackends()), BackendName)

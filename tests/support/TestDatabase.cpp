@@ -39,6 +39,11 @@ std::vector<std::string> TestBackends()
     return backends;
 }
 
+std::string BackendName(const ::testing::TestParamInfo<std::string>& info)
+{
+    return info.param;
+}
+
 namespace {
 
 void pgExecute(const char* url, const std::string& statement)

@@ -4,12 +4,21 @@
 // test, dropped when the object goes.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "support/TempDir.h"
 
 std::vector<std::string> TestBackends();
+
+// Names each parameterized case after its backend.
+std::string BackendName(const ::testing::TestParamInfo<std::string>& info);
+
+// Runs every case of `Suite` once on each backend of TestBackends().
+#define INSTANTIATE_ON_BACKENDS(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(TestBackends()), BackendName)
 
 class TestDatabase {
 public:

@@ -1,5 +1,6 @@
-// Henry Spencer's regexp test table, run line by line against CStringFind. The table lives
-// beside the repository (../shared/peer-tests/spencer); see its README for the format.
+// Henry Spencer's regexp test table, run line by line against CStringFind. The table is a
+// public one, kept beside this file (spencer_tests.tsv); spencer_tests.README.md says where it
+// came from, and the table's own first lines give its format.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const std::string kTablePath = std::string(QZ_SOURCE_DIR) + "/../shared/peer-tests/spencer/spencer_tests.tsv";
+const std::string kTablePath = QZ_SPENCER_TABLE;
 
 struct SpencerCase {
     int line;
@@ -70,9 +71,7 @@ void CheckMatch(CStringFind& find, const SpencerCase& c)
 TEST(StringFindSpencerTest, EveryLineOfTheTablePasses)
 {
     std::ifstream in(kTablePath);
-    if (!in) {
-        GTEST_SKIP() << "Spencer's test table is not at " << kTablePath;
-    }
+    ASSERT_TRUE(in) << "Spencer's test table cannot be read at " << kTablePath;
     const std::vector<SpencerCase> cases = ReadTable(in);
     ASSERT_FALSE(cases.empty());
     for (const SpencerCase& c : cases) {
