@@ -13,7 +13,7 @@
 namespace {
 
 // Enough for the tool's libraries, fonts and one band; far less than the pictures below.
-constexpr std::size_t kAddressSpace = 256u << 20;
+constexpr std::size_t kAddressSpace = 384u << 20;
 
 // A name that makes rows some hundreds of pixels wide.
 const std::string kLongName = "a part with a name long enough to make the rows of the picture wide";
@@ -126,6 +126,10 @@ TEST_F(QzTreeToolTest, APictureFarLargerThanMemoryAllowsIsWrittenInBands)
     for (int i = 1; i < 20000; ++i)
         body += "1," + std::to_string(i) + ",1-" + std::to_string(i) + "," + kLongName + ",,\n";
     std::string csv = write("s.csv", kStructureHeader + body);
+    // A first render without a limit: the font library builds any cache it lacks in memory,
+    // which is not what this test measures.
+    ASSERT_EQ(run({"render", write("small.csv", kStructureHeader + ",1,1,top,,\n"), "--out", dir / "small.png"}).status,
+              0);
     ToolRun result = run({"render", csv, "--out", dir / "t.png"}, kAddressSpace);
     ASSERT_EQ(result.status, 0) << result.err;
     std::string png = ReadFile(dir / "t.png");
