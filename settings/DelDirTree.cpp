@@ -16,6 +16,7 @@
 #include "QZUserSettings/QZUserSettingsManage.h"
 #include "fw/FileApi.h"
 #include "fw/Gbk.h"
+#include "qzos/FileSystem.h"
 
 namespace {
 
@@ -61,26 +62,26 @@ bool deleteBelow(int folder, const char* path, int readOnly);
 int deleteFolder(int parent, const char* name, const struct stat& info, const char* path, int readOnly)
 {
     if (!listingFits(path)) return 0;
-    int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int folder = qzos::Fs().OpenAt(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder >= 0) {
         bool emptied = deleteBelow(folder, path, readOnly);
-        close(folder);
+        qzos::Fs().Close(folder);
         if (!emptied) return 0;
     }
-    return !isReadOnly(info) && unlinkat(parent, name, AT_REMOVEDIR) == 0 ? 1 : 0;
+    return !isReadOnly(info) && qzos::Fs().UnlinkAt(parent, name, AT_REMOVEDIR) == 0 ? 1 : 0;
 }
 
 // Deletes the entry `name` (UTF-8) of the open folder `parent`, whose path is `path`; a link is
 // removed as a link. Nonzero when it is gone, or was gone already.
 int deleteEntry(int parent, const char* name, struct stat& info, const char* path, int readOnly)
 {
-    if (S_ISLNK(info.st_mode)) return unlinkat(parent, name, 0) == 0 ? 1 : 0;
+    if (S_ISLNK(info.st_mode)) return qzos::Fs().UnlinkAt(parent, name, 0) == 0 ? 1 : 0;
     if (readOnly != 0 && isReadOnly(info)) {
         mode_t writable = (info.st_mode & 07777) | S_IWUSR;
-        if (fchmodat(parent, name, writable, AT_SYMLINK_NOFOLLOW) == 0) info.st_mode |= S_IWUSR;
+        if (qzos::Fs().ChangeModeAt(parent, name, writable, AT_SYMLINK_NOFOLLOW) == 0) info.st_mode |= S_IWUSR;
     }
     if (S_ISDIR(info.st_mode)) return deleteFolder(parent, name, info, path, readOnly);
-    return !isReadOnly(info) && unlinkat(parent, name, 0) == 0 ? 1 : 0;
+    return !isReadOnly(info) && qzos::Fs().UnlinkAt(parent, name, 0) == 0 ? 1 : 0;
 }
 
 // Deletes every entry of the open folder `folder` (path `path`), in the order the file system
@@ -88,17 +89,18 @@ int deleteEntry(int parent, const char* name, struct stat& info, const char* pat
 // MAX_PATH. True when every entry was deleted.
 bool deleteBelow(int folder, const char* path, int readOnly)
 {
-    int listing = dup(folder);
-    DIR* dir = listing < 0 ? nullptr : fdopendir(listing);
+    int listing = qzos::Fs().Dup(folder);
+    DIR* dir = listing < 0 ? nullptr : qzos::Fs().OpenFolderFd(listing);
     if (dir == nullptr) {
-        if (listing >= 0) close(listing);
+        if (listing >= 0) qzos::Fs().Close(listing);
         return true;
     }
     bool emptied = true;
-    while (const dirent* entry = readdir(dir)) {
+    while (const dirent* entry = qzos::Fs().ReadFolder(dir)) {
         struct stat info;
         CString gbkName;
-        if (isFolderOrParentEntry(entry->d_name) || fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        if (isFolderOrParentEntry(entry->d_name) ||
+            qzos::Fs().StatAt(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
             !Utf8ToGbk(entry->d_name, gbkName))
             continue;
         char child[MAX_PATH];
@@ -107,7 +109,7 @@ bool deleteBelow(int folder, const char* path, int readOnly)
                                                          : deleteEntry(folder, entry->d_name, info, child, readOnly));
         if (!emptied) break;
     }
-    closedir(dir);
+    qzos::Fs().CloseFolder(dir);
     return emptied;
 }
 
@@ -131,11 +133,12 @@ int deleteByPath(char* path, int readOnly)
 
     if (!listingFits(path)) return 0;
     std::string posix;
-    int folder =
-        WinPathToPosix(path, posix) ? open(posix.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    int folder = WinPathToPosix(path, posix)
+                     ? qzos::Fs().Open(posix.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                     : -1;
     if (folder >= 0) {
         bool emptied = deleteBelow(folder, path, readOnly);
-        close(folder);
+        qzos::Fs().Close(folder);
         if (!emptied) return 0;
     }
     return RemoveDirectoryA(path) ? 1 : 0;

@@ -13,6 +13,8 @@
 #include "fw/FileApi.h"
 #include "qzcore/Names.h"
 #include "qzcore/SqlText.h"
+#include "qzos/FileCopy.h"
+#include "qzos/FileSystem.h"
 #include "settings/LocalPaths.h"
 #include "settings/Prologue.h"
 #include "settings/StagedFolder.h"
@@ -49,10 +51,9 @@ bool keepLocalCopy(const CString& from, const CString& to)
     std::string source;
     std::string target;
     struct stat info;
-    if (!WinPathToPosix(from, source) || lstat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
-    std::error_code error;
-    return WinPathToPosix(to, target) &&
-           std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+    if (!WinPathToPosix(from, source) || qzos::Fs().LinkStat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return true;
+    return WinPathToPosix(to, target) && qzos::CopyFile(source, target);
 }
 
 // Writes row `id` to `target` in the staged folder, creating the folders it needs there; for
@@ -143,16 +144,16 @@ int CQZUserSettingsManage::LoadSettings(CString logName)
     bool allWritten = true;
     for (int i = 0; i < ids.GetSize(); ++i)
         allWritten = writeRowOfUser(*db, transfer, ids[i], logName, stage) && allWritten;
-    if (!allWritten || !stage.Commit()) return 0;
+    if (!allWritten || !stage.CarryReadOnlyFiles() || !stage.Commit()) return 0;
     // The replaced folder is deleted with DelDirTree, read-only entries left alone: those
-    // stay in the user settings folder, as they always have. Whatever else DelDirTree cannot
-    // delete (a name too long for it, or one GBK cannot hold) goes with the staged folder.
+    // were carried into the new folder above, and stay in the user settings folder, as they
+    // always have. Whatever else DelDirTree cannot delete (a name too long for it, or one GBK
+    // cannot hold) goes with the staged folder.
     if (!stage.Replaced().IsEmpty()) {
         const CString& replaced = stage.Replaced();
         std::vector<char> path(std::max(replaced.GetLength() + 1, MAX_PATH), '\0');
         std::copy_n(replaced.c_str(), replaced.GetLength(), path.begin());
         DelDirTree(path.data(), 0);
-        stage.KeepReadOnlyFiles();
     }
     // A user without stored rows keeps no settings folder here.
     if (ids.IsEmpty()) RemoveDirectoryA(UserSettingsFolder(logName));

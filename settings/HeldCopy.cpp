@@ -7,7 +7,8 @@
 #include "fw/FileApi.h"
 #include "qzcore/Names.h"
 #include "qzcore/SqlText.h"
-#include "qzsave/Sha256.h"
+#include "qzos/FileSystem.h"
+#include "qzos/Sha256.h"
 #include "settings/LocalPaths.h"
 #include "settings/StatementTemplates.h"
 #include "settings/StoredValue.h"
@@ -33,7 +34,8 @@ bool FindHeldCopy(CQZDBConnect& db, const CString& id, CopyKind& kind, CString& 
     struct stat info;
     std::string hex;
     std::string error;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !Sha256OfFile(path, hex, error)) return true;
+    if (qzos::Fs().Stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !qzos::Sha256OfFile(path, hex, error))
+        return true;
     kind = CopyKind::Held;
     hash = hex.c_str();
     return true;

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "qzos/FileSystem.h"
+
 namespace qzmodule {
 
 namespace {
@@ -34,22 +36,22 @@ bool isStageOf(const std::string& entry, const std::string& name)
 
 FolderLock::~FolderLock()
 {
-    if (m_fd >= 0) close(m_fd);
+    if (m_fd >= 0) qzos::Fs().Close(m_fd);
 }
 
 bool FolderLock::Take(const std::string& folder, bool wait)
 {
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = qzos::Fs().Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     int rc;
     do {
-        rc = flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+        rc = qzos::Fs().Lock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
-        close(fd);
+        qzos::Fs().Close(fd);
         return false;
     }
-    if (m_fd >= 0) close(m_fd);
+    if (m_fd >= 0) qzos::Fs().Close(m_fd);
     m_fd = fd;
     return true;
 }
@@ -61,16 +63,16 @@ std::string StageName(const std::string& name, const char* what, const std::stri
 
 void RemoveAbandonedStages(const std::string& parent, const std::string& name)
 {
-    DIR* dir = opendir(parent.c_str());
+    DIR* dir = qzos::Fs().OpenFolder(parent.c_str());
     if (dir == nullptr) return;
-    while (const dirent* entry = readdir(dir)) {
+    while (const dirent* entry = qzos::Fs().ReadFolder(dir)) {
         if (!isStageOf(entry->d_name, name)) continue;
         const std::string path = parent + "/" + entry->d_name;
         FolderLock lock;
         std::error_code ignored;
         if (lock.Take(path, false)) std::filesystem::remove_all(path, ignored);
     }
-    closedir(dir);
+    qzos::Fs().CloseFolder(dir);
 }
 
 }  // namespace qzmodule

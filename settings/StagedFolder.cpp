@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "fw/FileApi.h"
+#include "qzos/FileCopy.h"
+#include "qzos/FileSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -43,44 +46,84 @@ void removeTree(const std::string& path)
     if (!path.empty()) fs::remove_all(path, ignored);
 }
 
-bool isReadOnlyFile(const fs::path& path)
+bool isReadOnlyFile(const struct stat& info)
 {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
+    return S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
 }
 
-// The read-only files below `folder`.
-std::vector<fs::path> readOnlyFiles(const std::string& folder)
+// Adds the read-only files below `folder` (its path relative to the folder being walked is
+// `relative`, "" at the top) to `found`, as relative paths. Links are not followed. False when
+// a folder or an entry cannot be read: what is in it cannot be kept.
+bool readOnlyFiles(const std::string& folder, const std::string& relative, std::vector<std::string>& found)
 {
-    std::vector<fs::path> found;
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (isReadOnlyFile(it->path())) found.push_back(it->path());
-    return found;
+    DIR* dir = qzos::Fs().OpenFolder(folder.c_str());
+    if (dir == nullptr) return false;
+    bool read = true;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = qzos::Fs().ReadFolder(dir);
+        if (entry == nullptr) {
+            read = errno == 0;
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info;
+        const std::string path = folder + "/" + name;
+        const std::string below = relative.empty() ? name : relative + "/" + name;
+        read = qzos::Fs().LinkStat(path.c_str(), &info) == 0 &&
+               (!S_ISDIR(info.st_mode) || readOnlyFiles(path, below, found));
+        if (!read) break;
+        if (isReadOnlyFile(info)) found.push_back(below);
+    }
+    qzos::Fs().CloseFolder(dir);
+    return read;
+}
+
+// Gives the file `from` the second name `to`; where the file system cannot (another file
+// system below, or too many names already), copies it. False when neither is possible.
+bool linkOrCopy(const std::string& from, const std::string& to)
+{
+    if (qzos::Fs().Link(from.c_str(), to.c_str()) == 0) return true;
+    return (errno == EXDEV || errno == EPERM || errno == EMLINK) && qzos::CopyFile(from, to);
+}
+
+// What kind of entry `path` itself (not what a link leads to) is: its S_IFMT bits, 0 when
+// nothing is there, -1 when that cannot be told.
+int kindOf(const std::string& path)
+{
+    struct stat info;
+    if (qzos::Fs().LinkStat(path.c_str(), &info) == 0) return static_cast<int>(info.st_mode & S_IFMT);
+    return errno == ENOENT ? 0 : -1;
+}
+
+bool isFolder(const std::string& path)
+{
+    return kindOf(path) == S_IFDIR;
 }
 
 // Flushes the folder `folder` itself, so that a rename inside it is on the disk. Best effort:
 // the rename is done either way, and some file systems cannot flush a folder.
 void flushFolder(const fs::path& folder)
 {
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = qzos::Fs().Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    fsync(fd);
-    close(fd);
+    qzos::Fs().Sync(fd);
+    qzos::Fs().Close(fd);
 }
 
 // True when the open folder `folder` holds no entry; false also when it cannot be read.
 bool isEmptyFolder(int folder)
 {
-    int listing = dup(folder);
-    DIR* dir = listing < 0 ? nullptr : fdopendir(listing);
+    int listing = qzos::Fs().Dup(folder);
+    DIR* dir = listing < 0 ? nullptr : qzos::Fs().OpenFolderFd(listing);
     if (dir == nullptr) {
-        if (listing >= 0) close(listing);
+        if (listing >= 0) qzos::Fs().Close(listing);
         return false;
     }
     int entries = 0;
-    while (entries <= 2 && readdir(dir) != nullptr) ++entries;
-    closedir(dir);
+    while (entries <= 2 && qzos::Fs().ReadFolder(dir) != nullptr) ++entries;
+    qzos::Fs().CloseFolder(dir);
     return entries <= 2;
 }
 
@@ -92,7 +135,7 @@ bool isEmptyFolder(int folder)
 // have written.
 bool flushStage(int folder)
 {
-    return (isEmptyFolder(folder) ? fsync(folder) : syncfs(folder)) == 0;
+    return (isEmptyFolder(folder) ? qzos::Fs().Sync(folder) : qzos::Fs().SyncFileSystem(folder)) == 0;
 }
 
 }  // namespace
@@ -104,7 +147,7 @@ StagedFolder::StagedFolder(const CString& parent, const CString& name)
 
 StagedFolder::~StagedFolder()
 {
-    if (m_stageFd >= 0) close(m_stageFd);
+    if (m_stageFd >= 0) qzos::Fs().Close(m_stageFd);
     if (m_created) removeTree(m_posixStage);
     removeTree(m_posixReplaced);
 }
@@ -114,24 +157,29 @@ bool StagedFolder::Create()
     if (!WinPathToPosix(m_folder, m_posixFolder) || !WinPathToPosix(m_stage, m_posixStage)) return false;
     const fs::path folder(m_posixFolder);
     RemoveAbandonedStages(folder.parent_path(), folder.filename());
-    std::error_code error;
-    fs::create_directories(folder.parent_path(), error);
-    if (error || !fs::create_directory(m_posixStage, error) || error) return false;
+    if (!qzos::MakeFolders(folder.parent_path()) || qzos::Fs().MakeFolder(m_posixStage.c_str(), 0777) != 0)
+        return false;
     m_created = true;
-    m_stageFd = open(m_posixStage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    m_stageFd = qzos::Fs().Open(m_posixStage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     return m_stageFd >= 0 && m_stageLock.Take(m_posixStage, true);
 }
 
-void StagedFolder::KeepReadOnlyFiles()
+bool StagedFolder::CarryReadOnlyFiles()
 {
-    if (m_posixReplaced.empty()) return;
-    for (const fs::path& file : readOnlyFiles(m_posixReplaced)) {
-        std::error_code error;
-        const fs::path place = fs::path(m_posixFolder) / fs::relative(file, m_posixReplaced, error);
-        if (error || fs::symlink_status(place, error).type() != fs::file_type::not_found) continue;
-        fs::create_directories(place.parent_path(), error);
-        fs::rename(file, place, error);
+    const int kind = kindOf(m_posixFolder);
+    if (kind != S_IFDIR) return kind != -1;
+    std::vector<std::string> kept;
+    if (!m_replacedLock.Take(m_posixFolder, true) || !readOnlyFiles(m_posixFolder, "", kept)) return false;
+    for (const std::string& relative : kept) {
+        const std::string place = m_posixStage + "/" + relative;
+        const int taken = kindOf(place);
+        if (taken == -1) return false;
+        if (taken != 0) continue;
+        if (!qzos::MakeFolders(fs::path(place).parent_path()) || !linkOrCopy(m_posixFolder + "/" + relative, place))
+            return false;
     }
+    m_replacedLocked = true;
+    return true;
 }
 
 bool StagedFolder::Commit()
@@ -143,28 +191,24 @@ bool StagedFolder::Commit()
 
 bool StagedFolder::putInPlace()
 {
-    std::error_code error;
     CString replaced;
     std::string posixReplaced;
-    if (fs::symlink_status(m_posixFolder, error).type() == fs::file_type::directory &&
-        m_replacedLock.Take(m_posixFolder, true) &&
-        renameat2(AT_FDCWD, m_posixStage.c_str(), AT_FDCWD, m_posixFolder.c_str(), RENAME_EXCHANGE) == 0) {
+    if (isFolder(m_posixFolder) && (m_replacedLocked || m_replacedLock.Take(m_posixFolder, true)) &&
+        qzos::Fs().RenameWith(m_posixStage.c_str(), m_posixFolder.c_str(), RENAME_EXCHANGE) == 0) {
         // The old folder now has the new one's name.
         m_created = false;
         m_replaced = m_stage;
         m_posixReplaced = m_posixStage;
         return true;
     }
-    if (fs::symlink_status(m_posixFolder, error).type() != fs::file_type::not_found) {
+    if (kindOf(m_posixFolder) != 0) {
         replaced = besideName(m_parent, m_name, "old");
-        if (!WinPathToPosix(replaced, posixReplaced)) return false;
-        fs::rename(m_posixFolder, posixReplaced, error);
-        if (error) return false;
+        if (!WinPathToPosix(replaced, posixReplaced) ||
+            qzos::Fs().Rename(m_posixFolder.c_str(), posixReplaced.c_str()) != 0)
+            return false;
     }
-    fs::rename(m_posixStage, m_posixFolder, error);
-    if (error) {
-        std::error_code ignored;
-        if (!posixReplaced.empty()) fs::rename(posixReplaced, m_posixFolder, ignored);
+    if (qzos::Fs().Rename(m_posixStage.c_str(), m_posixFolder.c_str()) != 0) {
+        if (!posixReplaced.empty()) qzos::Fs().Rename(posixReplaced.c_str(), m_posixFolder.c_str());
         return false;
     }
     m_created = false;

@@ -36,10 +36,13 @@ public:
     // After Commit: where the old folder now is (GBK), for the caller to delete; empty when
     // there was none. Whatever the caller leaves of it goes with this object.
     const CString& Replaced() const { return m_replaced; }
-    // After the caller has deleted what it could of the replaced folder: moves the read-only
-    // files left there into the new folder, each to its old place unless a stored file took
-    // it. Deleting a folder leaves read-only files alone, and so does a download.
-    void KeepReadOnlyFiles();
+    // Before Commit, once the stored files are written: gives the read-only files of the old
+    // folder a name in the new one, each at its old place unless a stored file took it, so
+    // that they outlive the old folder (deleting a folder leaves read-only files alone, and so
+    // does a download). Takes the old folder's lock for Commit. False, with nothing of the old
+    // folder changed, when any part of it cannot be read or a file cannot be given its place:
+    // a download that went on would lose them.
+    bool CarryReadOnlyFiles();
 
 private:
     // The rename (or exchange) of Commit, without the flushing.
@@ -57,6 +60,7 @@ private:
     int m_stageFd = -1;         // the new folder, open since Create, to flush its file system
     FolderLock m_stageLock;     // on the new folder, wherever it goes
     FolderLock m_replacedLock;  // on the old folder, once it is being replaced
+    bool m_replacedLocked = false;
 };
 
 }  // namespace qzmodule

@@ -6,15 +6,16 @@
 
 #include "PosixPath.h"
 #include "fw/FileApi.h"
+#include "qzos/FileSystem.h"
 
 namespace {
 
 // True when `folder` exists as a folder (a link to a folder counts) or could be created.
 bool ensureFolder(const std::string& folder)
 {
-    if (mkdir(folder.c_str(), 0777) == 0) return true;
+    if (qzos::Fs().MakeFolder(folder.c_str(), 0777) == 0) return true;
     struct stat info;
-    return errno == EEXIST && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return errno == EEXIST && qzos::Fs().Stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -26,7 +27,7 @@ BOOL MakeSureDirectoryPathExists(LPCSTR path)
     // Mostly the whole path is there already: one look at its deepest folder settles it.
     size_t last = posix.rfind('/');
     struct stat info;
-    if (last != std::string::npos && last > 0 && stat(posix.substr(0, last).c_str(), &info) == 0 &&
+    if (last != std::string::npos && last > 0 && qzos::Fs().Stat(posix.substr(0, last).c_str(), &info) == 0 &&
         S_ISDIR(info.st_mode))
         return TRUE;
     // Every separator after the first character ends a folder to create; the text after the

@@ -9,6 +9,7 @@
 
 #include "PosixPath.h"
 #include "fw/FileApi.h"
+#include "qzos/FileSystem.h"
 
 namespace fw {
 
@@ -16,7 +17,7 @@ DWORD attributesFromStat(const std::string& path, const struct stat& info)
 {
     if (S_ISLNK(info.st_mode)) {
         struct stat target;
-        bool toFolder = stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+        bool toFolder = qzos::Fs().Stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
         return FILE_ATTRIBUTE_REPARSE_POINT | (toFolder ? FILE_ATTRIBUTE_DIRECTORY : 0);
     }
     DWORD attributes = isReadOnly(info) ? FILE_ATTRIBUTE_READONLY : 0;
@@ -30,7 +31,7 @@ DWORD GetFileAttributesA(LPCSTR path)
 {
     std::string posix;
     struct stat info;
-    if (!WinPathToPosix(path, posix) || lstat(posix.c_str(), &info) != 0) return INVALID_FILE_ATTRIBUTES;
+    if (!WinPathToPosix(path, posix) || qzos::Fs().LinkStat(posix.c_str(), &info) != 0) return INVALID_FILE_ATTRIBUTES;
     return fw::attributesFromStat(posix, info);
 }
 
@@ -38,11 +39,11 @@ BOOL SetFileAttributesA(LPCSTR path, DWORD attributes)
 {
     std::string posix;
     struct stat info;
-    if (!WinPathToPosix(path, posix) || lstat(posix.c_str(), &info) != 0) return FALSE;
+    if (!WinPathToPosix(path, posix) || qzos::Fs().LinkStat(posix.c_str(), &info) != 0) return FALSE;
     if (S_ISLNK(info.st_mode)) return FALSE;
     mode_t mode = info.st_mode & 07777;
     mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
     // AT_SYMLINK_NOFOLLOW: should the path have become a link since lstat, the call fails
     // rather than change the link's target.
-    return fchmodat(AT_FDCWD, posix.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0 ? TRUE : FALSE;
+    return qzos::Fs().ChangeModeAt(AT_FDCWD, posix.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0 ? TRUE : FALSE;
 }

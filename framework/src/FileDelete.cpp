@@ -10,27 +10,28 @@
 
 #include "PosixPath.h"
 #include "fw/FileApi.h"
+#include "qzos/FileSystem.h"
 
 BOOL DeleteFileA(LPCSTR path)
 {
     std::string posix;
     struct stat info;
-    if (!WinPathToPosix(path, posix) || lstat(posix.c_str(), &info) != 0) return FALSE;
+    if (!WinPathToPosix(path, posix) || qzos::Fs().LinkStat(posix.c_str(), &info) != 0) return FALSE;
     if (S_ISDIR(info.st_mode)) return FALSE;
     if (!S_ISLNK(info.st_mode) && fw::isReadOnly(info)) return FALSE;
-    return unlink(posix.c_str()) == 0 ? TRUE : FALSE;
+    return qzos::Fs().Unlink(posix.c_str()) == 0 ? TRUE : FALSE;
 }
 
 BOOL RemoveDirectoryA(LPCSTR path)
 {
     std::string posix;
     struct stat info;
-    if (!WinPathToPosix(path, posix) || lstat(posix.c_str(), &info) != 0) return FALSE;
+    if (!WinPathToPosix(path, posix) || qzos::Fs().LinkStat(posix.c_str(), &info) != 0) return FALSE;
     // A link to a folder is removed as a folder is on Windows: the link goes, the target stays.
     if (S_ISLNK(info.st_mode)) {
         bool toFolder = (fw::attributesFromStat(posix, info) & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        return toFolder && unlink(posix.c_str()) == 0 ? TRUE : FALSE;
+        return toFolder && qzos::Fs().Unlink(posix.c_str()) == 0 ? TRUE : FALSE;
     }
     if (!S_ISDIR(info.st_mode) || fw::isReadOnly(info)) return FALSE;
-    return rmdir(posix.c_str()) == 0 ? TRUE : FALSE;
+    return qzos::Fs().RemoveFolder(posix.c_str()) == 0 ? TRUE : FALSE;
 }

@@ -21,6 +21,7 @@
 #include "PosixPath.h"
 #include "fw/FileApi.h"
 #include "fw/Gbk.h"
+#include "qzos/FileSystem.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ bool describe(const std::string& folder, const std::string& name, WIN32_FIND_DAT
     std::string path = folder == "/" ? "/" + name : folder + "/" + name;
     struct stat info;
     CString gbk;
-    if (lstat(path.c_str(), &info) != 0 || !Utf8ToGbk(name, gbk)) return false;
+    if (qzos::Fs().LinkStat(path.c_str(), &info) != 0 || !Utf8ToGbk(name, gbk)) return false;
     if (gbk.GetLength() >= MAX_PATH) return false;
     std::memset(found, 0, sizeof(*found));
     found->dwFileAttributes = fw::attributesFromStat(path, info);
@@ -118,7 +119,7 @@ struct Search {
     Search& operator=(const Search&) = delete;
     ~Search()
     {
-        if (dir != nullptr) closedir(dir);
+        if (dir != nullptr) qzos::Fs().CloseFolder(dir);
     }
 
     // Fills `found` with the next matching entry; false when there is none.
@@ -130,7 +131,7 @@ struct Search {
             if (nameMatches(name, pattern) && describe(folder, name, found)) return true;
         }
         while (dir != nullptr) {
-            dirent* entry = readdir(dir);
+            dirent* entry = qzos::Fs().ReadFolder(dir);
             if (entry == nullptr) break;
             std::string name = entry->d_name;
             if (name == "." || name == "..") continue;
@@ -193,7 +194,7 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* found)
     splitLast(posix, folder, last);
     if (!hasWildcard(last)) return findOne(folder, last, found);
     auto search = std::make_unique<Search>(folder, last);
-    search->dir = opendir(folder.c_str());
+    search->dir = qzos::Fs().OpenFolder(folder.c_str());
     if (search->dir == nullptr || !search->next(found)) return INVALID_HANDLE_VALUE;
     return remember(std::move(search));
 }

@@ -20,7 +20,7 @@
 #include "fw/CStringArray.h"
 #include "fw/Gbk.h"
 #include "qzcore/DownloadList.h"
-#include "qzsave/Sha256.h"
+#include "qzos/Sha256.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
 
@@ -163,7 +163,7 @@ protected:
                 EXPECT_TRUE(marking.count(mark)) << mark << " on row " << id << " of " << user;
                 std::string held;
                 std::string error;
-                EXPECT_TRUE(Sha256OfFile(m_dir / (mark + "/app/" + path), held, error)) << error;
+                EXPECT_TRUE(qzos::Sha256OfFile(m_dir / (mark + "/app/" + path), held, error)) << error;
                 EXPECT_EQ(held, stored) << mark << " is marked on " << path << " of " << user;
             }
         }

@@ -1,14 +1,16 @@
 // A failure at every step: each operation of the settings manager runs once for every call it
 // makes to the database or the transfer, with that call failing, on each backend. The call
 // fails either before it reaches the database or after the database did the work (a read
-// breaks off half-way, a write stops half-way). Whatever happens, the operation answers 0 or
-// its answer without the failure, leaves every stored row and every local entry as it was or
-// as it would have been, never half of one, keeps the user settings folder whole, says so where
-// it says so for every failure, and the next run without a failure ends where a run without
-// one would have.
+// breaks off half-way, a write stops half-way). Then the same for every call it makes to the
+// file system, failing as a full disk, a broken disk and a refused permission fail. Whatever happens, the operation
+// answers 0 or its answer without the failure, leaves every stored row and every local entry as it was or as it would
+// have been, never half of one, keeps the user settings folder whole, says so where it says so for every failure, and
+// the next run without a failure ends where a run without one would have.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "faults/Snapshot.h"
 #include "settings/SettingsFixture.h"
 #include "support/FaultyBackend.h"
+#include "support/FaultyFileSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -47,10 +50,52 @@ struct Operation {
     // The failed calls after which the operation must have shown its failure message when it
     // answers 0: those whose operation and statement begin with one of these ("" for any).
     std::vector<std::string> reportedFailures;
-    // The fewest calls the operation can make on the arranged rows: fewer failure points mean
-    // the failures no longer reach the operation, and the test would check nothing.
+    // The fewest calls the operation can make on the arranged rows and files, to the database
+    // and to the file system: fewer failure points mean the failures no longer reach the
+    // operation, and the test would check nothing.
     int leastCalls;
+    int leastFileCalls;
 };
+
+// What a run with one call cut did: its answer, how many calls it made, which one failed.
+struct CutRun {
+    int result;
+    int calls;
+    std::string failedCall;
+};
+
+// One way of cutting call number n of a run: `apply` runs `run` with that call failing.
+struct Cut {
+    std::string name;
+    std::function<CutRun(int n, const std::function<int()>& run)> apply;
+    // Whether the operation's own list of failures that must be reported applies to it.
+    bool database;
+};
+
+Cut DatabaseCut(FaultyBackend::Cut where)
+{
+    const bool before = where == FaultyBackend::Cut::Before;
+    return {before ? "a database call failing before reaching the database"
+                   : "a database call failing after reaching the database",
+            [where](int n, const std::function<int()>& run) {
+                auto faulty = FaultyBackend::Install(n, where);
+                int result = run();
+                faulty->Remove();
+                return CutRun{result, faulty->Calls(), faulty->FailedCall()};
+            },
+            true};
+}
+
+Cut FileSystemCut(int error)
+{
+    return {std::string("a file-system call failing with ") + strerrorname_np(error),
+            [error](int n, const std::function<int()>& run) {
+                FaultyFileSystem faulty(n, error);
+                int result = run();
+                return CutRun{result, faulty.Calls(), faulty.FailedCall()};
+            },
+            false};
+}
 
 class EveryStepTest : public SettingsTest {
 public:
@@ -83,8 +128,8 @@ public:
 
     Snapshot Now() { return Capture(*CQZDBConnect::GetCurDBConnect()->Backend(), app()); }
 
-    // Every failure point of `operation` with the failure cut `cut`; returns how many there were.
-    int EveryFailure(const Operation& operation, FaultyBackend::Cut cut, int cleanResult, const Snapshot& before,
+    // Every failure point of `operation` with the calls cut by `cut`; returns how many there were.
+    int EveryFailure(const Operation& operation, const Cut& cut, int cleanResult, const Snapshot& before,
                      const Snapshot& after);
 
 private:
@@ -110,27 +155,25 @@ private:
     }
 };
 
-int EveryStepTest::EveryFailure(const Operation& operation, FaultyBackend::Cut cut, int cleanResult,
-                                const Snapshot& before, const Snapshot& after)
+int EveryStepTest::EveryFailure(const Operation& operation, const Cut& cut, int cleanResult, const Snapshot& before,
+                                const Snapshot& after)
 {
     for (int n = 1;; ++n) {
         Arrange(operation.arranged);
         size_t boxes = Boxes().size();
-        auto faulty = FaultyBackend::Install(n, cut);
-        int result = operation.run(*this);
-        faulty->Remove();
-        if (faulty->Calls() < n) return n - 1;
-        SCOPED_TRACE(std::string(operation.name) + (cut == FaultyBackend::Cut::Before ? ", before" : ", after") +
-                     ", call " + std::to_string(n) + " fails: " + faulty->FailedCall());
+        CutRun run = cut.apply(n, [&] { return operation.run(*this); });
+        if (run.calls < n) return n - 1;
+        SCOPED_TRACE(std::string(operation.name) + ", " + cut.name + ", call " + std::to_string(n) +
+                     " fails: " + run.failedCall);
         Snapshot state = Now();
-        if (result != 0) {
-            EXPECT_EQ(result, cleanResult);
+        if (run.result != 0) {
+            EXPECT_EQ(run.result, cleanResult);
             EXPECT_EQ(Differences(state, after), "") << "an operation that succeeded did not do its work";
         } else {
             EXPECT_EQ(NeitherBeforeNorAfter(state, before, after), "");
             EXPECT_TRUE(SameBelow(state, before, "Settings/zhang") || SameBelow(state, after, "Settings/zhang"))
                 << "the user settings folder is neither the old one nor the new one";
-            if (mustReport(operation, faulty->FailedCall())) {
+            if (cut.database && mustReport(operation, run.failedCall)) {
                 EXPECT_TRUE(reported(boxes)) << "no failure message";
             }
         }
@@ -142,40 +185,47 @@ int EveryStepTest::EveryFailure(const Operation& operation, FaultyBackend::Cut c
 const std::vector<Operation>& Operations()
 {
     // The least calls: a query per look-up, a read or a write per file moved, a statement per
-    // row changed (three rows of zhang's are stored).
+    // row changed (three rows of zhang's are stored); on the disk, a look, a write or a read and
+    // a flush per file moved or hashed. Unmarking and removals touch no local file.
     static const std::vector<Operation> operations{
         {"load check",
          Arranged::Synced,
          [](EveryStepTest& t) { return t.Manage().SettingsIsLoaded(Gbk("zhang")); },
          {},
+         1,
          1},
         {"full download",
          Arranged::Stored,
          [](EveryStepTest& t) { return t.Manage().LoadSettings(Gbk("zhang")); },
          {},
-         4},
+         4,
+         30},
         {"single-file download",
          Arranged::Stored,
          [](EveryStepTest& t) { return t.Manage().LoadSettings(Gbk("Settings\\zhang\\a.ini"), Gbk("zhang")); },
          {},
-         2},
+         2,
+         8},
         {"download to a named file",
          Arranged::Stored,
          [](EveryStepTest& t) {
              return t.Manage().LoadSettings(Gbk("Config\\zhang.ini"), Gbk("zhang"), Gbk(t.AppFile("Config/copy.ini")));
          },
          {},
-         2},
+         2,
+         8},
         {"mark",
          Arranged::Downloaded,
          [](EveryStepTest& t) { return t.Manage().SetLoadedFlag(1, Gbk("zhang")); },
          {""},
-         3},
+         3,
+         6},
         {"unmark",
          Arranged::Synced,
          [](EveryStepTest& t) { return t.Manage().SetLoadedFlag(0, Gbk("zhang")); },
          {""},
-         3},
+         3,
+         0},
         {"upload of a new file",
          Arranged::Stored,
          [](EveryStepTest& t) {
@@ -183,7 +233,8 @@ const std::vector<Operation>& Operations()
                                            Gbk("zhang"));
          },
          {"Execute INSERT", "WriteBlob"},
-         2},
+         2,
+         6},
         {"overwriting upload",
          Arranged::Synced,
          [](EveryStepTest& t) {
@@ -191,17 +242,20 @@ const std::vector<Operation>& Operations()
                                            Gbk("zhang"));
          },
          {"WriteBlob"},
-         2},
+         2,
+         6},
         {"removal of one file",
          Arranged::Synced,
          [](EveryStepTest& t) { return t.Manage().RemoveSettings(Gbk("Settings\\zhang\\a.ini"), Gbk("zhang")); },
          {},
-         1},
+         1,
+         0},
         {"removal of all files",
          Arranged::Synced,
          [](EveryStepTest& t) { return t.Manage().RemoveAllSettings(Gbk("zhang")); },
          {},
-         1},
+         1,
+         0},
     };
     return operations;
 }
@@ -209,18 +263,19 @@ const std::vector<Operation>& Operations()
 TEST_P(EveryStepTest, EveryOperationSurvivesAFailureAtEachOfItsCalls)
 {
     WriteFile(BigUpload(), lines("uploaded line %d, longer than the stored one\n", 5000));
+    const std::vector<Cut> cuts{DatabaseCut(FaultyBackend::Cut::Before), DatabaseCut(FaultyBackend::Cut::After),
+                                FileSystemCut(ENOSPC), FileSystemCut(EIO), FileSystemCut(EACCES)};
     for (const Operation& operation : Operations()) {
         Arrange(operation.arranged);
         Snapshot before = Now();
         int cleanResult = operation.run(*this);
         Snapshot after = Now();
-        for (auto cut : {FaultyBackend::Cut::Before, FaultyBackend::Cut::After}) {
-            const char* where = cut == FaultyBackend::Cut::Before ? "before" : "after";
+        for (const Cut& cut : cuts) {
             int points = EveryFailure(operation, cut, cleanResult, before, after);
-            std::printf("[failure points] %s on %s: %d calls, each failed %s reaching the database\n", operation.name,
-                        GetParam().c_str(), points, where);
-            EXPECT_GE(points, operation.leastCalls)
-                << operation.name << ": too few calls failed " << where << " reaching the database";
+            std::printf("[failure points] %s on %s: %d calls, each cut by %s\n", operation.name, GetParam().c_str(),
+                        points, cut.name.c_str());
+            EXPECT_GE(points, cut.database ? operation.leastCalls : operation.leastFileCalls)
+                << operation.name << ": too few calls cut by " << cut.name;
         }
     }
 }

@@ -14,7 +14,7 @@
 #include "Session.h"
 #include "StoredRows.h"
 #include "Text.h"
-#include "qzsave/Sha256.h"
+#include "qzos/Sha256.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +57,7 @@ bool ReadLocal(const std::string& path, FileState& file)
         return false;
     }
     std::string hash;
-    if (!Sha256OfFile(path, hash, file.reason)) {
+    if (!qzos::Sha256OfFile(path, hash, file.reason)) {
         file.state = State::CannotRead;
         return false;
     }

@@ -9,7 +9,7 @@
 #include "Session.h"
 #include "StoredRows.h"
 #include "Text.h"
-#include "qzsave/Sha256.h"
+#include "qzos/Sha256.h"
 
 bool RecordHeldFiles(const Session& session, std::string& error)
 {
@@ -39,7 +39,7 @@ bool RecordIfHeld(const Session& session, const std::string& filePathName, std::
     const std::string stored = StoredHashOf(logName, filePathName);
     std::string local;
     std::string unread;
-    if (stored.empty() || !Sha256OfFile(LocalCopyOf(session, filePathName), local, unread) || local != stored)
+    if (stored.empty() || !qzos::Sha256OfFile(LocalCopyOf(session, filePathName), local, unread) || local != stored)
         return true;
     LocalRecord record(session.AppPath(), ToUtf8(logName));
     record.Set(filePathName, local);

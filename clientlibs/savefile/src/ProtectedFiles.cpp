@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qzdb/Backend.h"
+#include "qzos/FileSystem.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ Spelling spell(const std::string& path, std::vector<std::pair<std::string, std::
     if (known == folders.end()) known = folders.insert(folders.end(), {folder, resolved(folder)});
     Spelling spelling;
     spelling.path = known->second.empty() ? path : known->second + name;
-    spelling.exists = stat(path.c_str(), &spelling.info) == 0;
+    spelling.exists = qzos::Fs().Stat(path.c_str(), &spelling.info) == 0;
     return spelling;
 }
 
@@ -74,7 +75,7 @@ bool IsProtectedTarget(const std::string& target, const IQZDBBackend* backend, s
         }
     }
     Spelling program;  // by identity alone
-    program.exists = stat("/proc/self/exe", &program.info) == 0;
+    program.exists = qzos::Fs().Stat("/proc/self/exe", &program.info) == 0;
     if (matches(spelled, program)) {
         why = target + " is the running program";
         return true;

@@ -11,6 +11,7 @@
 
 #include "TargetKind.h"
 #include "Temporaries.h"
+#include "qzos/FileSystem.h"
 #include "qzsave/SignalCleanup.h"
 
 namespace {
@@ -39,8 +40,8 @@ std::string folderOf(const std::string& path)
 // refuse to flush a folder.
 void syncFolder(const std::string& folder)
 {
-    UniqueFd fd(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.valid()) fsync(fd.get());
+    qzos::UniqueFd fd(qzos::Fs().Open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) qzos::Fs().Sync(fd.get());
 }
 
 // A generator of temporary names, seeded from the system once: asking the system for
@@ -57,7 +58,7 @@ std::mt19937_64 seededGenerator()
 ReplacementFile::~ReplacementFile()
 {
     m_fd.reset();
-    if (!m_temp.empty()) unlink(m_temp.c_str());
+    if (!m_temp.empty()) qzos::Fs().Unlink(m_temp.c_str());
     UnwatchTemporary(m_ticket);
 }
 
@@ -65,7 +66,7 @@ bool ReplacementFile::Create(const std::string& target, std::string& error)
 {
     m_target = target;
     struct stat existing;
-    bool replacing = lstat(target.c_str(), &existing) == 0;
+    bool replacing = qzos::Fs().LinkStat(target.c_str(), &existing) == 0;
     if (replacing && !Replaceable(target, existing, error)) return false;
     thread_local std::mt19937_64 generator = seededGenerator();
     std::string folder = folderOf(target);
@@ -74,13 +75,17 @@ bool ReplacementFile::Create(const std::string& target, std::string& error)
         std::string temp = NewTemporaryName(folder, generator);
         // SIGTERM or SIGINT between the file's creation and its watch would leave it behind.
         EndingSignalsHeld held;
-        m_fd = UniqueFd(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        m_fd = qzos::UniqueFd(qzos::Fs().Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
         if (!m_fd.valid() && errno != EEXIST) break;
-        if (!m_fd.valid() || !ClaimTemporary(m_fd.get(), temp)) continue;
+        if (!m_fd.valid()) continue;
+        if (!ClaimTemporary(m_fd.get(), temp)) {
+            DropUnclaimed(m_fd.get(), temp);
+            continue;
+        }
         m_temp = temp;
         m_ticket = WatchTemporary(temp);
         // A file that is replaced keeps who may read it: settings kept private stay so.
-        if (replacing && S_ISREG(existing.st_mode)) fchmod(m_fd.get(), existing.st_mode & 07777);
+        if (replacing && S_ISREG(existing.st_mode)) qzos::Fs().ChangeModeFd(m_fd.get(), existing.st_mode & 07777);
         return true;
     }
     return failWithErrno("cannot create a temporary file in the folder of " + target, error);
@@ -89,7 +94,7 @@ bool ReplacementFile::Create(const std::string& target, std::string& error)
 bool ReplacementFile::Write(const char* data, std::size_t size, std::string& error)
 {
     while (size > 0) {
-        ssize_t written = write(m_fd.get(), data, size);
+        ssize_t written = qzos::Fs().Write(m_fd.get(), data, size);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return failWithErrno("cannot write the temporary file " + m_temp, error);
         data += written;
@@ -114,7 +119,7 @@ void ReplacementFile::startWriteback()
 
 bool ReplacementFile::Commit(std::string& error)
 {
-    if (fsync(m_fd.get()) != 0) return failWithErrno("cannot flush the temporary file " + m_temp, error);
+    if (qzos::Fs().Sync(m_fd.get()) != 0) return failWithErrno("cannot flush the temporary file " + m_temp, error);
     if (!PutInPlace(error)) return false;
     syncFolder(folderOf(m_target));
     return true;
@@ -123,7 +128,8 @@ bool ReplacementFile::Commit(std::string& error)
 bool ReplacementFile::PutInPlace(std::string& error)
 {
     if (!m_fd.reset()) return failWithErrno("cannot close the temporary file " + m_temp, error);
-    if (rename(m_temp.c_str(), m_target.c_str()) != 0) return failWithErrno("cannot replace " + m_target, error);
+    if (qzos::Fs().Rename(m_temp.c_str(), m_target.c_str()) != 0)
+        return failWithErrno("cannot replace " + m_target, error);
     m_temp.clear();
     UnwatchTemporary(std::exchange(m_ticket, -1));
     return true;

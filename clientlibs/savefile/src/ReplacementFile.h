@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "UniqueFd.h"
+#include "qzos/UniqueFd.h"
 
 class ReplacementFile {
 public:
@@ -44,7 +44,7 @@ private:
 
     std::string m_target;
     std::string m_temp;  // empty once committed or never created
-    UniqueFd m_fd;
+    qzos::UniqueFd m_fd;
     std::uint64_t m_written = 0;
     std::uint64_t m_startedUpTo = 0;  // bytes whose writing to the disk has been started
     int m_ticket = -1;                // the temporary file's watch for SIGTERM and SIGINT, or -1

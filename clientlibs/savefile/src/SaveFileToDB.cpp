@@ -16,14 +16,15 @@
 #include "ReplacementFile.h"
 #include "Spool.h"
 #include "TransferFailure.h"
-#include "UniqueFd.h"
 #include "fw/FileApi.h"
 #include "fw/Gbk.h"
 #include "qzcore/Names.h"
 #include "qzdb/Backend.h"
 #include "qzdb/Ref.h"
 #include "qzdb/Trace.h"
-#include "qzsave/Sha256.h"
+#include "qzos/FileSystem.h"
+#include "qzos/Sha256.h"
+#include "qzos/UniqueFd.h"
 
 namespace {
 
@@ -131,19 +132,19 @@ bool systemFailure(const char* what, const std::string& path, std::string& error
 
 // Opens the local file to upload and gives its size. False with the reason and its errno
 // value in `code`.
-bool openUpload(const std::string& path, UniqueFd& fd, std::uint64_t& size, std::string& error, int& code)
+bool openUpload(const std::string& path, qzos::UniqueFd& fd, std::uint64_t& size, std::string& error, int& code)
 {
     // Opened without blocking, so a named pipe with no writer cannot hang the upload before
     // it is refused as not a regular file.
-    fd = UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    fd = qzos::UniqueFd(qzos::Fs().Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info;
-    if (!fd.valid() || fstat(fd.get(), &info) != 0) return systemFailure("cannot open", path, error, code);
+    if (!fd.valid() || qzos::Fs().StatFd(fd.get(), &info) != 0) return systemFailure("cannot open", path, error, code);
     if (!S_ISREG(info.st_mode)) {
         code = EISDIR;
         error = path + " is not a regular file";
         return false;
     }
-    if (fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0)
+    if (qzos::Fs().Control(fd.get(), F_SETFL, qzos::Fs().Control(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0)
         return systemFailure("cannot read", path, error, code);
     size = static_cast<std::uint64_t>(info.st_size);
     return true;
@@ -155,7 +156,7 @@ long readPiece(int fd, char* buffer, std::size_t capacity, std::uint64_t& done, 
 {
     ssize_t got;
     do {
-        got = read(fd, buffer, capacity);
+        got = qzos::Fs().Read(fd, buffer, capacity);
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
         code = errno;
@@ -163,7 +164,7 @@ long readPiece(int fd, char* buffer, std::size_t capacity, std::uint64_t& done, 
     }
     done += static_cast<std::uint64_t>(got);
     char probe;
-    if (got > 0 && done == size && pread(fd, &probe, 1, static_cast<off_t>(size)) > 0) {
+    if (got > 0 && done == size && qzos::Fs().ReadAt(fd, &probe, 1, static_cast<off_t>(size)) > 0) {
         code = EAGAIN;
         return -1;
     }
@@ -204,7 +205,7 @@ std::string machineName()
 
 // What an upload stores beside the content: the time, this computer, and the content's hash
 // once every byte went through `hash`.
-IQZDBBackend::Stamp contentStamp(Sha256& hash)
+IQZDBBackend::Stamp contentStamp(qzos::Sha256& hash)
 {
     return {{{kStoredAtColumn, utcNow()}, {kStoredByColumn, machineName()}}, kDigestColumn, [&hash] {
                 return hash.HexDigest();
@@ -246,7 +247,7 @@ int CQZSaveFileToDB::PushFileToDB(CString rowQuery, CString localFile, CString c
         RecordTransferFailure("cannot start the upload: " + error);
         return 0;
     }
-    UniqueFd fd;
+    qzos::UniqueFd fd;
     std::uint64_t size = 0;
     if (!openUpload(request.localPath, fd, size, error, m_nLastError) ||
         !SpoolIfUnsized(fd, size, error, m_nLastError)) {
@@ -264,7 +265,7 @@ int CQZSaveFileToDB::PushFileToDB(CString rowQuery, CString localFile, CString c
     ProgressSink progress;
     std::uint64_t done = 0;
     int readError = 0;
-    Sha256 hash;
+    qzos::Sha256 hash;
     auto source = [&](char* buffer, std::size_t capacity) {
         std::size_t piece = std::min<std::size_t>(capacity, static_cast<std::size_t>(m_nChunkSize));
         long got = readPiece(fd.get(), buffer, piece, done, size, readError);
@@ -306,7 +307,7 @@ CString CQZSaveFileToDB::PopFileFromDB(CString rowQuery, CString localFile, CStr
     IQZDBBackend::BlobHeader header;
     int writeError = 0;
     std::string writeReason;
-    Sha256 hash;
+    qzos::Sha256 hash;
     auto onStart = [&](const IQZDBBackend::BlobHeader& start) { header = start; };
     auto sink = [&](const char* data, std::size_t size) {
         if (!file.Write(data, size, writeReason)) {

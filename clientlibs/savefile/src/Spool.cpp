@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "qzos/FileSystem.h"
+
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 20;
@@ -24,7 +26,7 @@ ssize_t readSome(int fd, char* buffer, std::size_t capacity)
 {
     ssize_t got;
     do {
-        got = read(fd, buffer, capacity);
+        got = qzos::Fs().Read(fd, buffer, capacity);
     } while (got < 0 && errno == EINTR);
     return got;
 }
@@ -32,7 +34,7 @@ ssize_t readSome(int fd, char* buffer, std::size_t capacity)
 bool writeAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
-        ssize_t written = write(fd, data, size);
+        ssize_t written = qzos::Fs().Write(fd, data, size);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return false;
         data += written;
@@ -42,22 +44,22 @@ bool writeAll(int fd, const char* data, std::size_t size)
 }
 
 // An unnamed file in the temporary folder: it disappears with its last descriptor.
-UniqueFd unnamedTemporary()
+qzos::UniqueFd unnamedTemporary()
 {
     const char* folder = std::getenv("TMPDIR");
-    return UniqueFd(open(folder && *folder ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    return qzos::UniqueFd(qzos::Fs().Open(folder && *folder ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
 }
 
 }  // namespace
 
-bool SpoolIfUnsized(UniqueFd& fd, std::uint64_t& size, std::string& error, int& code)
+bool SpoolIfUnsized(qzos::UniqueFd& fd, std::uint64_t& size, std::string& error, int& code)
 {
     if (size != 0) return true;
     std::vector<char> buffer(kChunkSize);
     ssize_t got = readSome(fd.get(), buffer.data(), buffer.size());
     if (got < 0) return failWithErrno("cannot read the file", error, code);
     if (got == 0) return true;
-    UniqueFd spool = unnamedTemporary();
+    qzos::UniqueFd spool = unnamedTemporary();
     if (!spool.valid()) return failWithErrno("cannot create a temporary file for a file of unknown size", error, code);
     std::uint64_t copied = 0;
     for (; got > 0; got = readSome(fd.get(), buffer.data(), buffer.size())) {
@@ -66,7 +68,8 @@ bool SpoolIfUnsized(UniqueFd& fd, std::uint64_t& size, std::string& error, int& 
         copied += static_cast<std::uint64_t>(got);
     }
     if (got < 0) return failWithErrno("cannot read the file", error, code);
-    if (lseek(spool.get(), 0, SEEK_SET) != 0) return failWithErrno("cannot read the temporary file", error, code);
+    if (qzos::Fs().Seek(spool.get(), 0, SEEK_SET) != 0)
+        return failWithErrno("cannot read the temporary file", error, code);
     fd = std::move(spool);
     size = copied;
     return true;

@@ -11,7 +11,8 @@
 #include <mutex>
 #include <set>
 
-#include "UniqueFd.h"
+#include "qzos/FileSystem.h"
+#include "qzos/UniqueFd.h"
 
 namespace {
 
@@ -45,13 +46,13 @@ bool FirstVisit(const std::string& folder)
 // and picks another.
 void RemoveIfAbandoned(const std::string& path)
 {
-    UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    qzos::UniqueFd fd(qzos::Fs().Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info;
-    if (!fd.valid() || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-    if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;
+    if (!fd.valid() || qzos::Fs().StatFd(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (qzos::Fs().Lock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;
     struct stat named;
-    if (lstat(path.c_str(), &named) == 0 && named.st_ino == info.st_ino && named.st_dev == info.st_dev)
-        unlink(path.c_str());
+    if (qzos::Fs().LinkStat(path.c_str(), &named) == 0 && named.st_ino == info.st_ino && named.st_dev == info.st_dev)
+        qzos::Fs().Unlink(path.c_str());
 }
 
 }  // namespace
@@ -67,20 +68,29 @@ bool ClaimTemporary(int fd, const std::string& path)
 {
     int rc;
     do {
-        rc = flock(fd, LOCK_EX);
+        rc = qzos::Fs().Lock(fd, LOCK_EX);
     } while (rc != 0 && errno == EINTR);
     struct stat opened;
     struct stat named;
-    return rc == 0 && fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
-           opened.st_dev == named.st_dev;
+    return rc == 0 && qzos::Fs().StatFd(fd, &opened) == 0 && qzos::Fs().LinkStat(path.c_str(), &named) == 0 &&
+           opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+}
+
+void DropUnclaimed(int fd, const std::string& path)
+{
+    struct stat opened;
+    struct stat named;
+    if (qzos::Fs().StatFd(fd, &opened) == 0 && qzos::Fs().LinkStat(path.c_str(), &named) == 0 &&
+        opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
+        qzos::Fs().Unlink(path.c_str());
 }
 
 void RemoveAbandonedTemporaries(const std::string& folder)
 {
     if (!FirstVisit(folder)) return;
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    DIR* dir = qzos::Fs().OpenFolder(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return;
-    while (const dirent* entry = readdir(dir))
+    while (const dirent* entry = qzos::Fs().ReadFolder(dir))
         if (IsTemporaryName(entry->d_name)) RemoveIfAbandoned(folder + entry->d_name);
-    closedir(dir);
+    qzos::Fs().CloseFolder(dir);
 }

@@ -18,6 +18,11 @@ std::string NewTemporaryName(const std::string& folder, std::mt19937_64& generat
 // when it does not: the caller then tries another name.
 bool ClaimTemporary(int fd, const std::string& path);
 
+// After ClaimTemporary failed: removes the file just created at `path` and open as `fd` when
+// the name still leads to it (the claim failed on a call of its own, not to a cleaner), so
+// that no temporary file is left behind. Best effort.
+void DropUnclaimed(int fd, const std::string& path);
+
 // Removes from `folder` (empty, or ending with '/') every regular file named like a
 // temporary file whose lock no live process holds. Each folder is looked through once per
 // process. Best effort: what cannot be removed stays.

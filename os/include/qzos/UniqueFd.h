@@ -1,9 +1,11 @@
-// UniqueFd: owns a file descriptor and closes it when it goes.
+// UniqueFd: owns a file descriptor and closes it, through the file system in use, when it goes.
 #pragma once
 
-#include <unistd.h>
-
 #include <utility>
+
+#include "qzos/FileSystem.h"
+
+namespace qzos {
 
 class UniqueFd {
 public:
@@ -30,9 +32,11 @@ public:
     bool reset()
     {
         if (m_fd < 0) return true;
-        return ::close(std::exchange(m_fd, -1)) == 0;
+        return Fs().Close(std::exchange(m_fd, -1)) == 0;
     }
 
 private:
     int m_fd = -1;
 };
+
+}  // namespace qzos

@@ -1,4 +1,4 @@
-#include "qzsave/Sha256.h"
+#include "qzos/Sha256.h"
 
 #include <fcntl.h>
 #include <openssl/evp.h>
@@ -8,7 +8,9 @@
 #include <new>
 #include <vector>
 
-#include "UniqueFd.h"
+#include "qzos/UniqueFd.h"
+
+namespace qzos {
 
 namespace {
 
@@ -49,7 +51,7 @@ std::string Sha256::HexDigest()
 
 bool Sha256OfFile(const std::string& path, std::string& hex, std::string& error)
 {
-    UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd fd(Fs().Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) {
         error = "cannot open " + path + ": " + std::strerror(errno);
         return false;
@@ -57,7 +59,7 @@ bool Sha256OfFile(const std::string& path, std::string& hex, std::string& error)
     Sha256 hash;
     std::vector<char> buffer(kChunkSize);
     for (;;) {
-        ssize_t got = read(fd.get(), buffer.data(), buffer.size());
+        ssize_t got = Fs().Read(fd.get(), buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             error = "cannot read " + path + ": " + std::strerror(errno);
@@ -69,3 +71,5 @@ bool Sha256OfFile(const std::string& path, std::string& hex, std::string& error)
     hex = hash.HexDigest();
     return true;
 }
+
+}  // namespace qzos

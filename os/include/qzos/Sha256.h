@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "fw/Export.h"
+#include "qzos/Export.h"
 
 struct evp_md_ctx_st;
 
-class QZ_VISIBLE Sha256 {
+namespace qzos {
+
+class QZOS_API Sha256 {
 public:
     // Starts an empty hash. Throws std::bad_alloc when the hash cannot be set up.
     Sha256();
@@ -31,5 +33,7 @@ private:
 };
 
 // The hash of the regular file at `path` (POSIX, UTF-8), read in chunks so that memory does
-// not grow with the file. False with the reason in `error` when it cannot be read.
-QZ_VISIBLE bool Sha256OfFile(const std::string& path, std::string& hex, std::string& error);
+// not grow with the file; read through the file system in use. False with the reason in `error` when it cannot be read.
+QZOS_API bool Sha256OfFile(const std::string& path, std::string& hex, std::string& error);
+
+}  // namespace qzos
