@@ -1,7 +1,10 @@
 // The command line itself: usage errors, help, where options go, environment variables and
 // defaults.
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "cli/CliFixture.h"
 
@@ -171,6 +174,55 @@ TEST_P(SettingsSourceTest, EnvironmentVariablesStandInAndOptionsWin)
     EXPECT_EQ(result.out, "no stored settings for carol\n") << result;
     result = Run({"list", "--json"}, beta);
     EXPECT_NE(result.out.find("\"computers\":[\"beta\",\"gamma\"]"), std::string::npos) << result;
+}
+
+TEST_P(SettingsSourceTest, ConfigurationFilesStandInBehindVariablesAndOptions)
+{
+    const std::string config = Dir().path() + "/config";
+    fs::create_directories(config);
+    std::ofstream(config + "/qzsettings.conf") << "# the site's database\n\n db = " << Database()
+                                               << " \nuser=bob\nmachine = beta\napp-path = " << App("beta") << "\n";
+    const std::map<std::string, std::string> fromFile{{"XDG_CONFIG_HOME", config}};
+    ToolResult result = Run({"upload", WriteFile("a.ini", "a"), R"(Settings\bob\a.ini)"}, fromFile);
+    ASSERT_EQ(result.status, 0) << result;
+    result = Run({"sync"}, fromFile);
+    EXPECT_EQ(result.status, 0) << result;
+    EXPECT_TRUE(fs::exists(App("beta") + "/Settings/bob/a.ini"));
+
+    std::map<std::string, std::string> variableWins = fromFile;
+    variableWins["QZ_MACHINE"] = "gamma";
+    result = Run({"--app-path", App("gamma"), "sync"}, variableWins);
+    EXPECT_EQ(result.status, 0) << result;
+    EXPECT_TRUE(fs::exists(App("gamma") + "/Settings/bob/a.ini"));
+    result = Run({"list", "--json"}, fromFile);
+    EXPECT_NE(result.out.find("\"computers\":[\"beta\",\"gamma\"]"), std::string::npos) << result;
+}
+
+TEST_P(SettingsSourceTest, AConfigurationFileItCannotUseIsNamedWithItsLine)
+{
+    struct Case {
+        const char* content;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"db = x.db\ndatabase = y.db\n", "qzsettings.conf:2: unknown key 'database'"},
+        {"# a comment\nuser bob\n", "qzsettings.conf:2: expected key = value"},
+        {"user = bob\nuser = carol\n", "qzsettings.conf:2: 'user' is set twice"},
+        {"log-name = bob\n", "qzsettings.conf:1: unknown key 'log-name'"},
+    };
+    const std::string file = Dir().path() + "/qzsettings.conf";
+    for (const Case& c : cases) {
+        std::ofstream(file) << c.content;
+        ToolResult result = Run({"list"}, {{"QZ_CONFIG", file}});
+        EXPECT_EQ(result.status, 2) << c.content << result;
+        EXPECT_NE(result.err.find(c.reason), std::string::npos) << c.content << result;
+    }
+    fs::permissions(file, fs::perms::none);
+    if (::access(file.c_str(), R_OK) != 0) {
+        ToolResult result = Run({"list"}, {{"QZ_CONFIG", file}});
+        EXPECT_EQ(result.status, 2) << result;
+        EXPECT_NE(result.err.find("cannot read the configuration file"), std::string::npos) << result;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, CommandLineTest, ::testing::Values("sqlite"), BackendName);

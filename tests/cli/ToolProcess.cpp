@@ -114,6 +114,9 @@ std::vector<std::string> ToolEnvironment(const std::map<std::string, std::string
     for (char** entry = environ; *entry; ++entry)
         if (std::string(*entry).rfind("QZ_", 0) != 0) environment.push_back(*entry);
     for (const auto& [name, value] : variables) environment.push_back(name + "=" + value);
+    // Configuration files of whoever runs the tests play no part, unless a test names one or
+    // the folder of the user's file.
+    if (!variables.count("QZ_CONFIG") && !variables.count("XDG_CONFIG_HOME")) environment.push_back("QZ_CONFIG=");
     return environment;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Command.h"
+#include "ConfigFile.h"
 #include "Options.h"
 #include "StartError.h"
 
@@ -140,6 +141,7 @@ CommandLine Parser::Parse(int argc, char** argv, const std::vector<std::string>&
     CollectOptions(m_globals, line.settings, entry->command);
     CollectOptions(entry->options, line.settings, entry->command);
     FillFromEnvironment(line.settings);
+    for (const std::string& path : ConfigFiles()) FillFromConfigFile(line.settings, path);
     return line;
 }
 

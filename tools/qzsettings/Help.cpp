@@ -47,7 +47,9 @@ void PrintToolHelp()
     for (const Command& command : Commands()) rows.emplace_back(command.name, command.summary);
     PrintColumns(rows);
 
-    std::printf("\noptions, before or after the command (an option wins over its variable):\n");
+    std::printf(
+        "\noptions, before or after the command (an option wins over its variable, which wins over\n"
+        "~/.config/qzsettings.conf, which wins over /etc/qzsettings.conf: see man qzsettings):\n");
     rows.clear();
     for (const Option& option : GlobalOptions()) {
         std::string help = option.help;
