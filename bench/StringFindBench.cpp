@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "QZUserSettings/StringFind.h"
+#include "pdmfc/StringFind.h"
 
 namespace {
 

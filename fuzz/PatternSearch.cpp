@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "FuzzTargets.h"
-#include "QZUserSettings/StringFind.h"
+#include "pdmfc/StringFind.h"
 
 namespace {
 

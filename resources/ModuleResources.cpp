@@ -9,8 +9,13 @@ const ResourceString strings[] = {
 };
 
 const VersionInfo version = {
-    {1, 0, 0, 1},     {1, 0, 0, 1},         "QZUserSettings DLL",
-    "QZUserSettings", "QZUserSettings.DLL", "QZUserSettings Dynamic Link Library",
+    // File and product version: the project's, given by the build.
+    {QZ_VERSION_MAJOR, QZ_VERSION_MINOR, QZ_VERSION_PATCH, QZ_VERSION_TWEAK},
+    {QZ_VERSION_MAJOR, QZ_VERSION_MINOR, QZ_VERSION_PATCH, QZ_VERSION_TWEAK},
+    "QZUserSettings DLL",
+    "QZUserSettings",
+    "QZUserSettings.DLL",
+    "QZUserSettings Dynamic Link Library",
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Copy operations of the two managers that keep nothing of their own.
 #include "QZUserManage.h"
-#include "QZUserSettings/ConfigManage.h"
+#include "pdmfc/ConfigManage.h"
 
 CQZPDMConfigManage::CQZPDMConfigManage(const CQZPDMConfigManage&) = default;
 

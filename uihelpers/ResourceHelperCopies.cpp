@@ -1,5 +1,5 @@
 // Copy operations of the resource helpers.
-#include "QZUserSettings/ResourceHelpers.h"
+#include "pdmfc/ResourceHelpers.h"
 
 CLoadBitmap::CLoadBitmap(const CLoadBitmap&) = default;
 

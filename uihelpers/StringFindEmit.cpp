@@ -2,8 +2,8 @@
 // addressing primitives, the match length and the copy operations.
 #include <algorithm>
 
-#include "QZUserSettings/StringFind.h"
-#include "StringFindProgram.h"
+#include "pdmfc/StringFind.h"
+#include "stringfind/StringFindProgram.h"
 
 char CStringFind::OP(char* p)
 {

@@ -1,7 +1,7 @@
 // Copy operations of the input dialogs' values and the folder browser record.
 #include <cstring>
 
-#include "QZUserSettings/ValueDialogs.h"
+#include "pdmfc/ValueDialogs.h"
 
 CSelectDate::CSelectDate(const CSelectDate& other) = default;
 CSelectDate& CSelectDate::operator=(const CSelectDate& other) = default;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "QZUserSettings/Calendar.h"
-#include "QZUserSettings/TabViewCtrl.h"
 #include "fw/CWnd.h"
 #include "fw/OleControls.h"
+#include "pdmfc/Calendar.h"
+#include "pdmfc/TabViewCtrl.h"
 
 namespace {
 

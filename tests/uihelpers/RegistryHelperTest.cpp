@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "QZUserSettings/Registry.h"
+#include "pdmfc/Registry.h"
 #include "support/Processes.h"
 #include "support/TempDir.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "QZUserSettings/StringFind.h"
+#include "pdmfc/StringFind.h"
 
 namespace {
 

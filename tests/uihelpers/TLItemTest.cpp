@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "QZUserSettings/SmallHelpers.h"
-#include "QZUserSettings/TLItem.h"
+#include "pdmfc/SmallHelpers.h"
+#include "pdmfc/TLItem.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "QZUserSettings/ToolBarEx.h"
 #include "fw/CWnd.h"
 #include "fw/WinGdi.h"
+#include "pdmfc/ToolBarEx.h"
 
 namespace {
 

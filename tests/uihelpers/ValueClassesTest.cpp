@@ -5,11 +5,11 @@
 
 #include "QZSaveFile.h"
 #include "QZUserManage.h"
-#include "QZUserSettings/ConfigManage.h"
 #include "QZUserSettings/MenuCustomModule.h"
-#include "QZUserSettings/ResourceHelpers.h"
 #include "QZUserSettings/SortableObArray.h"
-#include "QZUserSettings/ValueDialogs.h"
+#include "pdmfc/ConfigManage.h"
+#include "pdmfc/ResourceHelpers.h"
+#include "pdmfc/ValueDialogs.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "QZUserSettings/DropDownButton.h"
-#include "QZUserSettings/TcxMsgBox.h"
 #include "fw/CWnd.h"
 #include "fw/MessageBox.h"
 #include "fw/ModuleChain.h"
 #include "fw/WinGdi.h"
+#include "pdmfc/DropDownButton.h"
+#include "pdmfc/TcxMsgBox.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The framework library's members of the two ActiveX window objects: their run-time classes.
-#include "QZUserSettings/Calendar.h"
-#include "QZUserSettings/TabViewCtrl.h"
+#include "pdmfc/Calendar.h"
+#include "pdmfc/TabViewCtrl.h"
 
 IMPLEMENT_DYNAMIC(CTabViewCtrl, CWnd)
 

@@ -1,5 +1,5 @@
 // The framework library's members of CDropDownButton: construction and the colour setters.
-#include "QZUserSettings/DropDownButton.h"
+#include "pdmfc/DropDownButton.h"
 
 #include "fw/WinGdi.h"
 

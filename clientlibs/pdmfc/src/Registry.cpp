@@ -1,5 +1,5 @@
 // The framework library's members of CRegistry: keys and values through the Win32 calls.
-#include "QZUserSettings/Registry.h"
+#include "pdmfc/Registry.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 // The framework library's members of the resource helpers and the configuration manager.
-#include "QZUserSettings/ResourceHelpers.h"
+#include "pdmfc/ResourceHelpers.h"
 
-#include "QZUserSettings/ConfigManage.h"
+#include "pdmfc/ConfigManage.h"
 
 CLoadBitmap::CLoadBitmap() = default;
 CLoadBitmap::~CLoadBitmap() = default;

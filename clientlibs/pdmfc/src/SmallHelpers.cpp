@@ -1,6 +1,6 @@
 // The framework library's members of the progress window, the in-place combo box and the
 // resize helper.
-#include "QZUserSettings/SmallHelpers.h"
+#include "pdmfc/SmallHelpers.h"
 
 CProgressWnd::CProgressWnd() : m_bCancelled(FALSE), m_nPosition(0) {}
 

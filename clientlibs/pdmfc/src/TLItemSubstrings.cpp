@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "QZUserSettings/TLItem.h"
+#include "pdmfc/TLItem.h"
 
 namespace {
 

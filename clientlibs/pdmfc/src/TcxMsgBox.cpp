@@ -1,5 +1,5 @@
 // The framework library's members of CTcxMsgBox: construction and showing the box.
-#include "QZUserSettings/TcxMsgBox.h"
+#include "pdmfc/TcxMsgBox.h"
 
 #include "fw/CWnd.h"
 

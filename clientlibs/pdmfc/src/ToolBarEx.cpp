@@ -1,6 +1,6 @@
 // The framework library's members of CToolBarEx: construction, its window, the sizes and
 // labels that move the images, and drawing its borders.
-#include "QZUserSettings/ToolBarEx.h"
+#include "pdmfc/ToolBarEx.h"
 
 BEGIN_MESSAGE_MAP(CToolBarEx, CToolBar)
 ON_WM_NCPAINT()

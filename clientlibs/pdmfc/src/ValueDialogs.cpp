@@ -1,5 +1,5 @@
 // The framework library's members of the input dialogs' values and the folder choosers.
-#include "QZUserSettings/ValueDialogs.h"
+#include "pdmfc/ValueDialogs.h"
 
 CSelectDate::CSelectDate(CString date) : m_strDate(date) {}
 CSelectDate::~CSelectDate() = default;

@@ -1,5 +1,5 @@
 // The members of CTcxMsgBox that the module carries.
-#include "QZUserSettings/TcxMsgBox.h"
+#include "pdmfc/TcxMsgBox.h"
 
 CTcxMsgBox::CTcxMsgBox() : CTcxMsgBox(nullptr) {}
 

@@ -1,6 +1,7 @@
-// The members of CToolBarEx that the module carries: the flat look, the sizes, the parent
-// frame and the image offset.
-#include "QZUserSettings/ToolBarEx.h"
+// The members that CToolBarEx's declaration defines inline: the flat look, the sizes, the
+// parent frame and the image offset. The module exports them, and the framework library's
+// own members of the tool bar compute the offset, so both libraries build this file.
+#include "pdmfc/ToolBarEx.h"
 
 void CToolBarEx::SetFlatLook(BOOL bFlat)
 {

@@ -1,5 +1,5 @@
 // The members of CTabViewCtrl that the module carries: its class identifier and creation.
-#include "QZUserSettings/TabViewCtrl.h"
+#include "pdmfc/TabViewCtrl.h"
 
 const CLSID CTabViewCtrl::clsid = {0xDE3301B9, 0x0DFD, 0x4118, {0x8C, 0xFA, 0x9E, 0x9E, 0xF9, 0x38, 0x28, 0xF1}};
 

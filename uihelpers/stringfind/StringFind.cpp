@@ -1,6 +1,6 @@
 // The members of CStringFind that the framework library supplies: construction, compiling
 // and searching.
-#include "QZUserSettings/StringFind.h"
+#include "pdmfc/StringFind.h"
 
 #include <algorithm>
 #include <climits>

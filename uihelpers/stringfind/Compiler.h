@@ -3,7 +3,7 @@
 // emitting them into a buffer of exactly that size and linking the nodes.
 #pragma once
 
-#include "QZUserSettings/StringFind.h"
+#include "pdmfc/StringFind.h"
 
 namespace stringfind {
 

@@ -1,5 +1,5 @@
 // The members of CTLItem that the module carries.
-#include "QZUserSettings/TLItem.h"
+#include "pdmfc/TLItem.h"
 
 CTLItem::CTLItem(const CTLItem& other) = default;
 

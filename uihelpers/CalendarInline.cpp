@@ -1,5 +1,5 @@
 // The members of CCalendar that the module carries: its class identifier and creation.
-#include "QZUserSettings/Calendar.h"
+#include "pdmfc/Calendar.h"
 
 const CLSID CCalendar::clsid = {0x8E27C92B, 0x1264, 0x101C, {0x8A, 0x2F, 0x04, 0x02, 0x24, 0x00, 0x9C, 0x02}};
 

@@ -1,6 +1,6 @@
 // The one-line members of the progress window, in-place combo box, property item and resize
 // helper.
-#include "QZUserSettings/SmallHelpers.h"
+#include "pdmfc/SmallHelpers.h"
 
 BOOL CProgressWnd::Cancelled()
 {

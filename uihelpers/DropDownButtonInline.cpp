@@ -1,5 +1,5 @@
 // The members of CDropDownButton that the module carries: its accessors.
-#include "QZUserSettings/DropDownButton.h"
+#include "pdmfc/DropDownButton.h"
 
 COLORREF CDropDownButton::GetColour()
 {

@@ -1,4 +1,4 @@
 // The member of CRegistry that the module carries: the default root.
-#include "QZUserSettings/Registry.h"
+#include "pdmfc/Registry.h"
 
 CRegistry::CRegistry() : CRegistry(HKEY_LOCAL_MACHINE) {}
