@@ -13,7 +13,8 @@
 //
 // Geometry. Windows have no frame: the client area is the whole window, and a window's
 // position is relative to its parent's client area (to the screen for a top-level window).
-// Nothing is shown on a screen; painting goes to memory (see WinGdi.h).
+// Without a display nothing is shown on a screen and painting goes to memory (see WinGdi.h);
+// on one, top-level windows are shown (see WinInput.h).
 //
 // Text is GBK throughout.
 #pragma once
@@ -336,3 +337,6 @@ typedef LPCREATESTRUCTA LPCREATESTRUCT;
 #define SetWindowsHookEx SetWindowsHookExA
 typedef CBT_CREATEWNDA CBT_CREATEWND;
 typedef LPCBT_CREATEWNDA LPCBT_CREATEWND;
+
+// The message queue and input.
+#include "fw/WinInput.h"

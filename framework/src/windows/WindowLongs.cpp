@@ -84,3 +84,13 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value)
     LONG_PTR previous = fw::readLong(*window, index);
     return fw::writeLong(*window, index, value) ? previous : 0;
 }
+
+LONG GetWindowLongA(HWND window, int index)
+{
+    return static_cast<LONG>(GetWindowLongPtrA(window, index));
+}
+
+LONG SetWindowLongA(HWND window, int index, LONG value)
+{
+    return static_cast<LONG>(SetWindowLongPtrA(window, index, value));
+}
