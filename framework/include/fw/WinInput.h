@@ -140,6 +140,10 @@ QZFW_API BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* value, UINT
 QZFW_API LONG GetWindowLongA(HWND window, int index);
 QZFW_API LONG SetWindowLongA(HWND window, int index, LONG value);
 
+// True when the calling thread's windows are shown on a display: DISPLAY names one and it
+// could be opened.
+QZFW_API BOOL QzOnDisplay();
+
 #define PostMessage PostMessageA
 #define GetMessage GetMessageA
 #define PeekMessage PeekMessageA

@@ -157,12 +157,17 @@ bool caretKey(TreeView& tree, UINT virtualKey)
 
 }  // namespace
 
-LRESULT keyDown(TreeView& tree, UINT virtualKey)
+LRESULT keyDown(TreeView& tree, UINT virtualKey, LPARAM keyData)
 {
     NMTVKEYDOWN key{};
     key.wVKey = static_cast<WORD>(virtualKey);
-    tree.skipNextChar = notifyParent(tree, TVN_KEYDOWN, key.hdr) != 0;
-    if (caretKey(tree, virtualKey)) return 0;
+    bool parentTook = notifyParent(tree, TVN_KEYDOWN, key.hdr) != 0;
+    bool moved = caretKey(tree, virtualKey);
+    // A key that moves the caret also ends the search typed before it.
+    if (moved) tree.search.clear();
+    tree.keyTaken = parentTook || moved;
+    tree.takenKey = keyData;
+    if (moved) return 0;
     if (virtualKey == VK_RETURN) {
         NMHDR header{};
         notifyParent(tree, NM_RETURN, header);
@@ -174,10 +179,10 @@ LRESULT keyDown(TreeView& tree, UINT virtualKey)
     return 0;
 }
 
-LRESULT typedCharacter(TreeView& tree, unsigned char character)
+LRESULT typedCharacter(TreeView& tree, unsigned char character, LPARAM keyData)
 {
-    bool skip = tree.skipNextChar;
-    tree.skipNextChar = false;
+    bool skip = tree.keyTaken && tree.takenKey == keyData;
+    tree.keyTaken = false;
     // Control characters and a space that ticks a check box are no search.
     bool spaceTicks = character == ' ' && (tree.style() & TVS_CHECKBOXES) != 0;
     if (skip || character < ' ' || character == 0x7F || spaceTicks) return 0;

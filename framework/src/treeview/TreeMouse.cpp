@@ -84,7 +84,11 @@ void beginDrag(TreeView& tree, TreeItem& item, POINT at)
 
 LRESULT mouseButton(TreeView& tree, UINT message, WPARAM, POINT at)
 {
-    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN) SetFocus(tree.window);
+    // A press ends the search typed before it.
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN) {
+        SetFocus(tree.window);
+        tree.search.clear();
+    }
     switch (message) {
         case WM_LBUTTONDOWN:
             leftDown(tree, at);

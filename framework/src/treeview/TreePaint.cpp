@@ -136,11 +136,13 @@ void drawImages(TreeView& tree, cairo_t* cairo, const TreeItem& item, const Item
 void drawLabel(TreeView& tree, cairo_t* cairo, const TreeItem& item, const ItemColumns& columns, int top,
                const ItemLook& look)
 {
-    setColour(cairo, look.back);
-    cairo_rectangle(cairo, columns.textLeft, top, columns.textRight - columns.textLeft, tree.itemHeight);
-    cairo_fill(cairo);
     std::string text = itemText(tree, item);
     SIZE size = measureText(text, look.font);
+    // The parent may have given the item a larger font than the control measures it with.
+    int width = std::max(columns.textRight - columns.textLeft, static_cast<int>(size.cx) + 4);
+    setColour(cairo, look.back);
+    cairo_rectangle(cairo, columns.textLeft, top, width, tree.itemHeight);
+    cairo_fill(cairo);
     setColour(cairo, look.text);
     drawText(cairo, columns.textLeft + 2, top + (tree.itemHeight - static_cast<int>(size.cy)) / 2, text, look.font);
 }

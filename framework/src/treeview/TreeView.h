@@ -44,7 +44,10 @@ struct TreeView {
     // Incremental search: the letters typed so far and when the last one came.
     std::string search;
     unsigned long long searchTime = 0;
-    bool skipNextChar = false;  // the parent took the key (TVN_KEYDOWN), so not its character
+    // The key (its WM_KEYDOWN lParam) whose character is no search: the parent took it
+    // (TVN_KEYDOWN answered nonzero) or it moved the caret (numpad *, say).
+    bool keyTaken = false;
+    LPARAM takenKey = 0;
 
     DWORD style() const { return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)); }
 };
@@ -133,8 +136,8 @@ void dropCheckBoxes(TreeView& tree);
 bool expandByUser(TreeView& tree, TreeItem& item, UINT action);
 
 // The keyboard and the mouse (TreeKeyboard.cpp, TreeMouse.cpp).
-LRESULT keyDown(TreeView& tree, UINT virtualKey);
-LRESULT typedCharacter(TreeView& tree, unsigned char character);
+LRESULT keyDown(TreeView& tree, UINT virtualKey, LPARAM keyData);
+LRESULT typedCharacter(TreeView& tree, unsigned char character, LPARAM keyData);
 LRESULT mouseButton(TreeView& tree, UINT message, WPARAM keys, POINT at);
 LRESULT mouseMove(TreeView& tree, WPARAM keys, POINT at);
 LRESULT mouseWheel(TreeView& tree, int delta);

@@ -135,9 +135,9 @@ LRESULT inputMessage(TreeView& tree, UINT message, WPARAM wParam, LPARAM lParam,
 {
     switch (message) {
         case WM_KEYDOWN:
-            return keyDown(tree, static_cast<UINT>(wParam));
+            return keyDown(tree, static_cast<UINT>(wParam), lParam);
         case WM_CHAR:
-            return typedCharacter(tree, static_cast<unsigned char>(wParam));
+            return typedCharacter(tree, static_cast<unsigned char>(wParam), lParam);
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
         case WM_LBUTTONDBLCLK:
@@ -153,6 +153,7 @@ LRESULT inputMessage(TreeView& tree, UINT message, WPARAM wParam, LPARAM lParam,
             return focusChanged(tree, NM_SETFOCUS);
         case WM_KILLFOCUS:
             tree.search.clear();
+            tree.keyTaken = false;
             return focusChanged(tree, NM_KILLFOCUS);
     }
     handled = false;

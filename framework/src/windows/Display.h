@@ -14,13 +14,12 @@ namespace fw {
 // display that is named but cannot be opened counts as none.
 bool onDisplay();
 
-// Makes the X window of a new top-level window, at its place and size, with its text as
-// title; leaves `window.native` 0 without a display.
-void displayCreate(Window& window);
 // Destroys a top-level window's X window.
 void displayDestroy(Window& window);
-// Maps or unmaps the X window as the window's WS_VISIBLE says.
-void displayShow(const Window& window);
+// Maps or unmaps the X window as the window's WS_VISIBLE says, making it (at the window's
+// place and size, with its text as title) when a top-level window is first shown. A window
+// never shown stays off the display.
+void displayShow(Window& window);
 // Sets the title (GBK inside, UTF-8 on the display).
 void displayTitle(const Window& window);
 // Moves and sizes the X window to the window's rectangle.

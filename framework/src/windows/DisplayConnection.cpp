@@ -102,10 +102,10 @@ bool onDisplay()
     return displayConnection() != nullptr;
 }
 
-void displayCreate(Window& window)
+namespace {
+
+void displayCreate(DisplayConnection* connection, Window& window)
 {
-    DisplayConnection* connection = displayConnection();
-    if (connection == nullptr || window.parent != nullptr) return;
     ::Display* display = connection->display;
     int screen = DefaultScreen(display);
     ::Window native = XCreateSimpleWindow(display, RootWindow(display, screen), window.rect.left, window.rect.top,
@@ -123,6 +123,8 @@ void displayCreate(Window& window)
     displayTitle(window);
 }
 
+}  // namespace
+
 void displayDestroy(Window& window)
 {
     DisplayConnection* connection = displayConnection();
@@ -133,10 +135,12 @@ void displayDestroy(Window& window)
     window.native = 0;
 }
 
-void displayShow(const Window& window)
+void displayShow(Window& window)
 {
+    if (window.parent != nullptr || (window.native == 0 && !window.shown())) return;
     DisplayConnection* connection = displayConnection();
-    if (connection == nullptr || window.native == 0) return;
+    if (connection == nullptr) return;
+    if (window.native == 0) displayCreate(connection, window);
     if (window.shown())
         XMapRaised(connection->display, window.native);
     else
@@ -197,3 +201,8 @@ void displayPresent(HWND handle, HDC dc, const RECT& area)
 }
 
 }  // namespace fw
+
+BOOL QzOnDisplay()
+{
+    return fw::onDisplay();
+}

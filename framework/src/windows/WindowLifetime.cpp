@@ -139,7 +139,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     fw::notifyParent(handle, WM_CREATE);
     Window* made = fw::findWindow(handle);
     if (made == nullptr) return nullptr;
-    fw::displayCreate(*made);
     fw::displayShow(*made);
     return handle;
 }
