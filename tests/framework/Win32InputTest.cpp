@@ -320,6 +320,48 @@ TEST_F(Win32InputTest, TheWheelAndScrollRequestsMoveTheTopRow)
     EXPECT_EQ(TreeView_GetFirstVisible(g_tree), gear);
 }
 
+// The colour of the control's picture at a point.
+COLORREF PixelAt(int x, int y)
+{
+    HBITMAP picture = QzRenderWindow(g_tree);
+    HDC dc = CreateCompatibleDC(NULL);
+    SelectObject(dc, picture);
+    COLORREF colour = GetPixel(dc, x, y);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return colour;
+}
+
+int RowTop(HTREEITEM item)
+{
+    RECT rc;
+    return TreeView_GetItemRect(g_tree, item, &rc, FALSE) ? rc.top : 0x7FFF;
+}
+
+TEST_F(Win32InputTest, TheScrollBarShowsWhenRowsOverflowAndPagesAndPulls)
+{
+    const COLORREF track = RGB(240, 240, 240), thumb = RGB(192, 192, 192), window = RGB(255, 255, 255);
+    EXPECT_EQ(PixelAt(291, 30), window);  // five rows fit: no scroll bar
+    for (int i = 0; i < 20; ++i) AddItem(bolt, "Washer");
+    (void)TreeView_Expand(g_tree, bolt, TVE_EXPAND);
+    // 25 rows, 10 in view: the thumb covers the top 10/25 of the bar.
+    EXPECT_EQ(PixelAt(291, 30), thumb);
+    EXPECT_EQ(PixelAt(291, 150), track);
+
+    int row = TreeView_GetItemHeight(g_tree);
+    Click(WM_LBUTTONDOWN, WM_LBUTTONUP, {291, 150});  // below the thumb: a page down
+    EXPECT_EQ(RowTop(gear), -9 * row);
+    EXPECT_EQ(Selected(), "Gear");
+
+    // The thumb now starts at 9/25 of 180 pixels; pulled 36 pixels down it shows row 13 on.
+    PostMessage(g_tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(291, 70));
+    PostMessage(g_tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(291, 106));
+    PostMessage(g_tree, WM_LBUTTONUP, 0, MAKELPARAM(291, 106));
+    Pump();
+    EXPECT_EQ(RowTop(gear), -13 * row);
+    EXPECT_EQ(Selected(), "Gear");
+}
+
 TEST_F(Win32InputTest, CheckBoxesSetAfterCreationTickWithSpaceAndClicks)
 {
     SetWindowLong(g_tree, GWL_STYLE, GetWindowLong(g_tree, GWL_STYLE) | TVS_CHECKBOXES);

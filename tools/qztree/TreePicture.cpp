@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr DWORD kStyle = WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT;
+// The picture is painted a band of rows at a time: no scroll bar.
+constexpr DWORD kStyle = WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_NOSCROLL;
 constexpr int kMargin = 8;
 // The windows' width while the rows are measured; a label measures the same whatever it is.
 constexpr int kMeasuringWidth = 4000;

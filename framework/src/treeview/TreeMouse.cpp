@@ -35,8 +35,9 @@ LRESULT tell(TreeView& tree, UINT code)
 
 void leftDown(TreeView& tree, POINT at)
 {
-    Hit hit = hitAt(tree, at);
     tree.pressed = nullptr;
+    if (pressScrollBar(tree, at)) return;
+    Hit hit = hitAt(tree, at);
     if (hit.item == nullptr) return;
     if ((hit.flags & TVHT_ONITEMBUTTON) != 0) {
         expandByUser(tree, *hit.item, TVE_TOGGLE);
@@ -94,6 +95,7 @@ LRESULT mouseButton(TreeView& tree, UINT message, WPARAM, POINT at)
             leftDown(tree, at);
             break;
         case WM_LBUTTONUP:
+            releaseThumb(tree);
             leftUp(tree);
             break;
         case WM_LBUTTONDBLCLK:
@@ -108,6 +110,7 @@ LRESULT mouseButton(TreeView& tree, UINT message, WPARAM, POINT at)
 
 LRESULT mouseMove(TreeView& tree, WPARAM keys, POINT at)
 {
+    if (pullThumb(tree, keys, at)) return 0;
     TreeItem* pressed = tree.pressed;
     if (pressed == nullptr || (keys & MK_LBUTTON) == 0) return 0;
     bool far =

@@ -191,6 +191,7 @@ void paintTree(TreeView& tree, HDC dc)
         if (top >= client.bottom) break;
         paintItem(tree, dc, *rows[index], RECT{0, top, client.right, top + tree.itemHeight}, perItem);
     }
+    paintScrollBar(tree, dc);
 }
 
 }  // namespace fw

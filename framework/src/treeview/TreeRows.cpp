@@ -110,6 +110,8 @@ void repaintFrom(TreeView& tree, const TreeItem& item)
     int top = (item.row - (tree.firstVisible != nullptr ? tree.firstVisible->row : 0)) * tree.itemHeight;
     RECT below{0, std::max(0, top), 0x7FFF, 0x7FFF};
     InvalidateRect(tree.window, &below, TRUE);
+    // The rows change in number, and the scroll bar's thumb with them.
+    repaintScrollBar(tree);
 }
 
 void scrollBy(TreeView& tree, int rows)

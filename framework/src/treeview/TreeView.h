@@ -40,6 +40,7 @@ struct TreeView {
     TreeItem* pressed = nullptr;
     POINT pressedAt{0, 0};
     int wheelRest = 0;
+    int thumbGrab = -1;  // while the scroll bar's thumb is pulled, where on it the press landed
 
     // Incremental search: the letters typed so far and when the last one came.
     std::string search;
@@ -134,6 +135,15 @@ void dropCheckBoxes(TreeView& tree);
 // Expands, collapses or toggles (TVE_) an item for the person using the control: the parent
 // is told every time, not only the first.
 bool expandByUser(TreeView& tree, TreeItem& item, UINT action);
+
+// The vertical scroll bar (TreeScrollBar.cpp). A press on it answers true and takes the
+// press; so does pulling its thumb until the button is released.
+bool hasScrollBar(TreeView& tree);
+void paintScrollBar(TreeView& tree, HDC dc);
+void repaintScrollBar(TreeView& tree);
+bool pressScrollBar(TreeView& tree, POINT at);
+bool pullThumb(TreeView& tree, WPARAM keys, POINT at);
+void releaseThumb(TreeView& tree);
 
 // The keyboard and the mouse (TreeKeyboard.cpp, TreeMouse.cpp).
 LRESULT keyDown(TreeView& tree, UINT virtualKey, LPARAM keyData);
