@@ -7,7 +7,7 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls)
     if (controls == nullptr || controls->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
     if ((controls->dwICC & ICC_TREEVIEW_CLASSES) != 0) {
         WNDCLASSA treeView{};
-        treeView.style = 0;
+        treeView.style = CS_DBLCLKS;
         treeView.lpfnWndProc = fw::treeViewProcedure;
         treeView.cbWndExtra = sizeof(void*);
         treeView.hInstance = GetModuleHandleA(nullptr);

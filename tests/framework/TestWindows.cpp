@@ -1,8 +1,14 @@
 #include "TestWindows.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
+
+// These tests look at windows in memory. Run from a desktop's terminal, a visible top-level
+// window would go to the desktop's display and meet its events (focus, exposure), so the
+// program runs as if there were none.
+const bool g_headless = [] { return unsetenv("DISPLAY") == 0; }();
 
 thread_local TestWindows* t_current = nullptr;
 

@@ -8,6 +8,7 @@
 #include "PictureBands.h"
 #include "PictureError.h"
 #include "PictureOutput.h"
+#include "TreeWindow.h"
 #include "qzcore/TerminalText.h"
 
 namespace {
@@ -72,6 +73,8 @@ int RunRender(const Arguments& arguments)
     PictureOutput output(out, arguments.structure);
     ProductStructure structure = loadStructure(arguments, order);
     TreePicture picture(structure, depth);
+    auto select = arguments.values.find("--select");
+    if (select != arguments.values.end()) picture.select(structure, select->second, arguments.structure);
     CheckPictureSize(picture);
     PngStream png(output.fd(), picture.width(), static_cast<int>(picture.height()), out);
     WritePicture(picture, png);
@@ -79,6 +82,20 @@ int RunRender(const Arguments& arguments)
     std::printf("rendered %zu items (%d rows shown) of '%s' to '%s'\n", structure.items.size(), picture.shownRows(),
                 qzcore::EscapeControls(arguments.structure).c_str(), qzcore::EscapeControls(out).c_str());
     return 0;
+}
+
+int RunView(const Arguments& arguments)
+{
+    int depth = depthOf(arguments);
+    ChildOrder order = orderOf(arguments);
+    // Told before the structure is read, so that a missing display is not hidden behind it.
+    if (!QzOnDisplay())
+        throw UsageError(
+            "view needs a display: DISPLAY is not set or names none that can be opened; "
+            "'qztree render STRUCTURE.csv --out PICTURE.png' paints the tree into a picture instead");
+    ProductStructure structure = loadStructure(arguments, order);
+    TreeWindow window(structure, depth, arguments.structure);
+    return window.run();
 }
 
 // The rows come from the structure in the order the control shows them (the tests hold the

@@ -5,3 +5,4 @@
 
 int RunRender(const Arguments& arguments);
 int RunPrint(const Arguments& arguments);
+int RunView(const Arguments& arguments);

@@ -1,6 +1,8 @@
 // A product structure shown in a CTreeCtrlEx and painted into pictures of its rows.
 #pragma once
 
+#include <vector>
+
 #include "ProductStructure.h"
 #include "QZUserSettings/TreeCtrlEx.h"
 #include "fw/CWnd.h"
@@ -18,6 +20,11 @@ public:
     TreePicture& operator=(const TreePicture&) = delete;
 
     CTreeCtrlEx& tree() { return m_tree; }
+    // Each structure item's tree item, by index.
+    const std::vector<HTREEITEM>& items() const { return m_items; }
+    // Selects the item with that code (UTF-8), expanding its ancestors, and measures the
+    // picture again. Throws std::runtime_error when no item has the code.
+    void select(const ProductStructure& structure, const std::string& code, const std::string& name);
     // The rows shown.
     int shownRows() const { return m_rows; }
     // The whole picture's size in pixels; the height is at least one row, for an empty tree.
@@ -30,11 +37,11 @@ public:
     HBITMAP paintRows(HTREEITEM first, int count);
 
 private:
-    void insertAll(const ProductStructure& structure, int depth);
     void measure();
 
     CWnd m_parent;
     CTreeCtrlEx m_tree;
+    std::vector<HTREEITEM> m_items;
     int m_rows = 0;
     int m_width = 1;
     int m_rowHeight = 1;

@@ -141,6 +141,8 @@ constexpr UINT TVIF_CHILDREN = 0x0040;
 constexpr UINT TVIF_INTEGRAL = 0x0080;
 constexpr UINT TVIF_STATEEX = 0x0100;
 constexpr UINT TVIF_EXPANDEDIMAGE = 0x0200;
+// In the answer to TVN_GETDISPINFO: keep what was answered and do not ask again.
+constexpr UINT TVIF_DI_SETITEM = 0x1000;
 
 constexpr UINT TVIS_FOCUSED = 0x0001;
 constexpr UINT TVIS_SELECTED = 0x0002;
@@ -351,6 +353,22 @@ typedef struct tagTVDISPINFOA {
     TVITEMA item;
 } NMTVDISPINFOA, *LPNMTVDISPINFOA;
 
+// TVN_KEYDOWN: the key pressed in the control.
+typedef struct tagTVKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey;
+    UINT flags;  // always 0
+} NMTVKEYDOWN, *LPNMTVKEYDOWN;
+
+// TVN_GETINFOTIPA: the parent writes the item's tip into pszText.
+typedef struct tagNMTVGETINFOTIPA {
+    NMHDR hdr;
+    LPSTR pszText;
+    int cchTextMax;
+    HTREEITEM hItem;
+    LPARAM lParam;
+} NMTVGETINFOTIPA, *LPNMTVGETINFOTIPA;
+
 typedef struct tagNMTVCUSTOMDRAW {
     NMCUSTOMDRAW nmcd;
     COLORREF clrText;
@@ -368,6 +386,8 @@ typedef NMTREEVIEWA NMTREEVIEW;
 typedef LPNMTREEVIEWA LPNMTREEVIEW;
 typedef NMTVDISPINFOA NMTVDISPINFO;
 typedef LPNMTVDISPINFOA LPNMTVDISPINFO;
+typedef NMTVGETINFOTIPA NMTVGETINFOTIP;
+typedef LPNMTVGETINFOTIPA LPNMTVGETINFOTIP;
 constexpr UINT TVM_INSERTITEM = TVM_INSERTITEMA;
 constexpr UINT TVM_GETITEM = TVM_GETITEMA;
 constexpr UINT TVM_SETITEM = TVM_SETITEMA;
@@ -384,6 +404,7 @@ constexpr UINT TVN_BEGINRDRAG = TVN_BEGINRDRAGA;
 constexpr UINT TVN_DELETEITEM = TVN_DELETEITEMA;
 constexpr UINT TVN_BEGINLABELEDIT = TVN_BEGINLABELEDITA;
 constexpr UINT TVN_ENDLABELEDIT = TVN_ENDLABELEDITA;
+constexpr UINT TVN_GETINFOTIP = TVN_GETINFOTIPA;
 
 // Image lists: images of one size kept side by side in one bitmap strip. The list owns its
 // strip; the caller owns the list until ImageList_Destroy. Calls with a stale or null list

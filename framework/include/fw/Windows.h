@@ -13,7 +13,8 @@
 //
 // Geometry. Windows have no frame: the client area is the whole window, and a window's
 // position is relative to its parent's client area (to the screen for a top-level window).
-// Nothing is shown on a screen; painting goes to memory (see WinGdi.h).
+// Without a display nothing is shown on a screen and painting goes to memory (see WinGdi.h);
+// on one, top-level windows are shown (see WinInput.h).
 //
 // Text is GBK throughout.
 #pragma once
@@ -122,6 +123,8 @@ constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_NOTIFY = 0x004E;
+constexpr UINT WM_STYLECHANGING = 0x007C;
+constexpr UINT WM_STYLECHANGED = 0x007D;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_NCPAINT = 0x0085;
@@ -174,6 +177,12 @@ constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
 
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
+
+// WM_STYLECHANGED: wParam says which styles (GWL_STYLE or GWL_EXSTYLE), lParam points here.
+typedef struct tagSTYLESTRUCT {
+    DWORD styleOld;
+    DWORD styleNew;
+} STYLESTRUCT, *LPSTYLESTRUCT;
 
 // Offsets of the window longs.
 constexpr int GWLP_WNDPROC = -4;
@@ -249,6 +258,7 @@ QZFW_API BOOL SetWindowTextA(HWND window, LPCSTR text);
 
 // Window longs: GWLP_WNDPROC, GWLP_HINSTANCE, GWLP_HWNDPARENT (read only), GWLP_ID,
 // GWL_STYLE, GWL_EXSTYLE, GWLP_USERDATA, or a byte offset into the class's extra bytes.
+// Changing GWL_STYLE or GWL_EXSTYLE sends WM_STYLECHANGED afterwards.
 // Set answers the previous value; both answer 0 for a stale handle, an unknown index or an
 // offset past the extra bytes, and a null procedure is refused.
 QZFW_API LONG_PTR GetWindowLongPtrA(HWND window, int index);
@@ -336,3 +346,6 @@ typedef LPCREATESTRUCTA LPCREATESTRUCT;
 #define SetWindowsHookEx SetWindowsHookExA
 typedef CBT_CREATEWNDA CBT_CREATEWND;
 typedef LPCBT_CREATEWNDA LPCBT_CREATEWND;
+
+// The message queue and input.
+#include "fw/WinInput.h"

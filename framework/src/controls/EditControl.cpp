@@ -1,6 +1,7 @@
 #include "EditControl.h"
 
 #include <algorithm>
+#include <string>
 
 namespace fw {
 
@@ -30,6 +31,47 @@ LRESULT selection(HWND window, WPARAM startOut, LPARAM endOut)
     return MAKELRESULT(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
 }
 
+// A typed character replaces the selection; Backspace removes it, or the byte before the
+// caret when nothing is selected. Other control characters change nothing.
+void typeCharacter(HWND window, unsigned char character)
+{
+    if (character < ' ' && character != '\b') return;
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, 0);
+    GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+    text.pop_back();
+    auto start = static_cast<std::size_t>(GetWindowLongPtrA(window, kStart));
+    auto end = static_cast<std::size_t>(GetWindowLongPtrA(window, kEnd));
+    if (character == '\b' && start == end && start > 0) --start;
+    std::string typed = character == '\b' ? "" : std::string(1, static_cast<char>(character));
+    text.replace(start, end - start, typed);
+    DefWindowProcA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    auto caret = static_cast<LONG_PTR>(start + typed.size());
+    SetWindowLongPtrA(window, kStart, caret);
+    SetWindowLongPtrA(window, kEnd, caret);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+// A white box with a grey frame and the text.
+void paint(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client{};
+    GetClientRect(window, &client);
+    HBRUSH frame = CreateSolidBrush(RGB(100, 100, 100));
+    HBRUSH inside = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &client, frame);
+    InflateRect(&client, -1, -1);
+    FillRect(dc, &client, inside);
+    DeleteObject(frame);
+    DeleteObject(inside);
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, 0);
+    int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutA(dc, 3, 2, text.c_str(), length);
+    EndPaint(window, &paint);
+}
+
 LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -37,6 +79,12 @@ LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             return selection(window, wParam, lParam);
         case EM_SETSEL:
             select(window, static_cast<int>(wParam), static_cast<int>(lParam));
+            return 0;
+        case WM_CHAR:
+            typeCharacter(window, static_cast<unsigned char>(wParam));
+            return 0;
+        case WM_PAINT:
+            paint(window);
             return 0;
         case WM_SETTEXT: {
             LRESULT answer = DefWindowProcA(window, message, wParam, lParam);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "DeviceContext.h"
+#include "windows/Display.h"
 
 namespace fw {
 
@@ -48,9 +49,10 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
     return paint->hdc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT* paint)
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint)
 {
     if (paint == nullptr) return FALSE;
+    fw::displayPresent(window, paint->hdc, paint->rcPaint);
     fw::releaseContext(paint->hdc);
     return TRUE;
 }

@@ -15,20 +15,22 @@ LRESULT sendExpansion(TreeView& tree, UINT code, UINT action, TreeItem& item)
     return notifyParent(tree, code, note.hdr);
 }
 
-void relayout(TreeView& tree)
+// Only the rows from the item down change.
+void relayout(TreeView& tree, const TreeItem& item)
 {
+    repaintFrom(tree, item);
     markRowsStale(tree);
-    repaint(tree);
 }
 
-LRESULT expand(TreeView& tree, TreeItem& item)
+// `always`: the person using the control asked, and the parent is told every time; for
+// TVM_EXPAND only the first expansion (until a collapse-reset) tells it.
+LRESULT expand(TreeView& tree, TreeItem& item, bool always)
 {
     if (item.expanded()) return TRUE;
-    // Only the first expansion (until a collapse-reset) tells the parent.
-    bool tell = (item.state & TVIS_EXPANDEDONCE) == 0;
+    bool tell = always || (item.state & TVIS_EXPANDEDONCE) == 0;
     if (tell && sendExpansion(tree, TVN_ITEMEXPANDINGA, TVE_EXPAND, item) != 0) return FALSE;
     item.state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
-    relayout(tree);
+    relayout(tree, item);
     if (tell) sendExpansion(tree, TVN_ITEMEXPANDEDA, TVE_EXPAND, item);
     return TRUE;
 }
@@ -39,17 +41,17 @@ void removeChildren(TreeView& tree, TreeItem& item)
     item.state &= ~TVIS_EXPANDEDONCE;
 }
 
-LRESULT collapse(TreeView& tree, TreeItem& item, bool reset)
+LRESULT collapse(TreeView& tree, TreeItem& item, bool reset, bool always)
 {
     bool wasExpanded = item.expanded();
-    bool tell = wasExpanded && (item.state & TVIS_EXPANDEDONCE) == 0;
+    bool tell = wasExpanded && (always || (item.state & TVIS_EXPANDEDONCE) == 0);
     UINT action = TVE_COLLAPSE | (reset ? TVE_COLLAPSERESET : 0);
     if (tell && sendExpansion(tree, TVN_ITEMEXPANDINGA, action, item) != 0) return FALSE;
     // A caret that the collapse hides moves up to the collapsed item.
     if (wasExpanded && tree.caret != &item && within(tree.caret, item)) changeCaret(tree, &item, TVC_UNKNOWN);
     item.state &= ~TVIS_EXPANDED;
     if (reset) removeChildren(tree, item);
-    relayout(tree);
+    relayout(tree, item);
     if (tell) sendExpansion(tree, TVN_ITEMEXPANDEDA, action, item);
     return wasExpanded ? TRUE : FALSE;
 }
@@ -59,12 +61,20 @@ LRESULT collapse(TreeView& tree, TreeItem& item, bool reset)
 LRESULT expandItem(TreeView& tree, UINT action, HTREEITEM handle)
 {
     TreeItem* item = tree.model.item(handle);
-    if (item == nullptr || !item->mayExpand()) return FALSE;
+    if (item == nullptr || !itemHasChildren(tree, *item)) return FALSE;
     UINT code = action & TVE_ACTIONMASK;
     if (code == TVE_TOGGLE) code = item->expanded() ? TVE_COLLAPSE : TVE_EXPAND;
-    if (code == TVE_EXPAND) return expand(tree, *item);
-    if (code == TVE_COLLAPSE) return collapse(tree, *item, (action & TVE_COLLAPSERESET) != 0);
+    if (code == TVE_EXPAND) return expand(tree, *item, false);
+    if (code == TVE_COLLAPSE) return collapse(tree, *item, (action & TVE_COLLAPSERESET) != 0, false);
     return FALSE;
+}
+
+bool expandByUser(TreeView& tree, TreeItem& item, UINT action)
+{
+    if (!itemHasChildren(tree, item)) return false;
+    if (action == TVE_TOGGLE) action = item.expanded() ? TVE_COLLAPSE : TVE_EXPAND;
+    LRESULT done = action == TVE_EXPAND ? expand(tree, item, true) : collapse(tree, item, false, true);
+    return done != FALSE;
 }
 
 bool expandAncestors(TreeView& tree, TreeItem& item)
@@ -74,7 +84,7 @@ bool expandAncestors(TreeView& tree, TreeItem& item)
         if (!up->expanded()) collapsed.push_back(up);
     }
     for (auto it = collapsed.rbegin(); it != collapsed.rend(); ++it) {
-        if (!expand(tree, **it)) return false;
+        if (!expand(tree, **it, false)) return false;
     }
     return true;
 }

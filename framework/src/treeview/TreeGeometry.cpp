@@ -14,7 +14,7 @@ constexpr int kDefaultItemHeight = 18;
 UINT partOfRow(const TreeView& tree, const TreeItem& item, int x)
 {
     ItemColumns columns = itemColumns(tree, item);
-    bool hasButton = (tree.style() & TVS_HASBUTTONS) != 0 && item.mayExpand();
+    bool hasButton = (tree.style() & TVS_HASBUTTONS) != 0 && itemHasChildren(tree, item);
     if (columns.buttonLeft >= 0 && x >= columns.buttonLeft && x < columns.stateLeft) {
         return hasButton ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
     }

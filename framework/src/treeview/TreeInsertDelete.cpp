@@ -74,6 +74,7 @@ LRESULT insertItem(TreeView& tree, const TVINSERTSTRUCTA* insert)
     TreeItem* item = tree.model.insert(*parent, after);
     if (item == nullptr) return 0;
     applyFields(*item, insert->item);
+    checkNewItem(tree, *item);
     markRowsStale(tree);
     if (isVisible(*item)) {
         if (tree.firstVisible == nullptr) tree.firstVisible = item;

@@ -8,11 +8,12 @@ namespace fw {
 
 namespace {
 
-void copyText(const TreeItem& item, TVITEMA& out)
+void copyText(const TreeView& tree, const TreeItem& item, TVITEMA& out)
 {
     if (out.pszText == nullptr || out.cchTextMax <= 0) return;
-    std::size_t count = std::min(item.text.size(), static_cast<std::size_t>(out.cchTextMax - 1));
-    std::memcpy(out.pszText, item.text.data(), count);
+    std::string text = itemText(tree, item);
+    std::size_t count = std::min(text.size(), static_cast<std::size_t>(out.cchTextMax - 1));
+    std::memcpy(out.pszText, text.data(), count);
     out.pszText[count] = 0;
 }
 
@@ -44,7 +45,7 @@ LRESULT getItem(TreeView& tree, TVITEMA* fields)
     if (fields == nullptr) return FALSE;
     TreeItem* item = tree.model.item(fields->hItem);
     if (item == nullptr) return FALSE;
-    if ((fields->mask & TVIF_TEXT) != 0) copyText(*item, *fields);
+    if ((fields->mask & TVIF_TEXT) != 0) copyText(tree, *item, *fields);
     if ((fields->mask & TVIF_IMAGE) != 0) fields->iImage = item->image;
     if ((fields->mask & TVIF_SELECTEDIMAGE) != 0) fields->iSelectedImage = item->selectedImage;
     if ((fields->mask & TVIF_PARAM) != 0) fields->lParam = item->lParam;

@@ -33,6 +33,26 @@ HWND createEditor(TreeView& tree, TreeItem& item)
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), GetModuleHandleA(nullptr), nullptr);
 }
 
+// The editor's procedure under the control's: Enter keeps the new text, Escape drops it, and
+// the editor losing the keyboard to another window keeps it too.
+LRESULT CALLBACK editorProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TreeView* tree = treeViewOf(GetParent(edit));
+    if (tree == nullptr || tree->edit != edit) return DefWindowProcA(edit, message, wParam, lParam);
+    WNDPROC own = tree->editProcedure;
+    if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        endLabelEdit(*tree, wParam == VK_ESCAPE);
+        return 0;
+    }
+    if (message == WM_CHAR && (wParam == '\r' || wParam == 0x1B)) return 0;
+    if (message == WM_KILLFOCUS && reinterpret_cast<HWND>(wParam) != tree->window) {
+        LRESULT answer = CallWindowProcA(own, edit, message, wParam, lParam);
+        endLabelEdit(*tree, false);
+        return answer;
+    }
+    return CallWindowProcA(own, edit, message, wParam, lParam);
+}
+
 }  // namespace
 
 LRESULT editLabel(TreeView& tree, HTREEITEM handle)
@@ -54,6 +74,9 @@ LRESULT editLabel(TreeView& tree, HTREEITEM handle)
         return 0;
     }
     SendMessageA(edit, EM_SETSEL, 0, -1);
+    tree.editProcedure =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editorProcedure)));
+    if (GetFocus() == tree.window) SetFocus(edit);
     return reinterpret_cast<LRESULT>(edit);
 }
 
@@ -73,6 +96,7 @@ LRESULT endLabelEdit(TreeView& tree, bool cancel)
         item->textCallback = false;
         repaint(tree);
     }
+    if (GetFocus() == edit) SetFocus(tree.window);
     DestroyWindow(edit);
     return TRUE;
 }

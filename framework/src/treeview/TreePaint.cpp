@@ -83,7 +83,7 @@ void drawLines(TreeView& tree, cairo_t* cairo, const TreeItem& item, const ItemC
 
 void drawButton(TreeView& tree, cairo_t* cairo, const TreeItem& item, const ItemColumns& columns, int top)
 {
-    if ((tree.style() & TVS_HASBUTTONS) == 0 || columns.buttonLeft < 0 || !item.mayExpand()) return;
+    if ((tree.style() & TVS_HASBUTTONS) == 0 || columns.buttonLeft < 0 || !itemHasChildren(tree, item)) return;
     double left = columns.buttonLeft + (tree.indent - kButtonSize) / 2 + 0.5;
     double upper = top + (tree.itemHeight - kButtonSize) / 2 + 0.5;
     setColour(cairo, kWindow);
@@ -103,11 +103,11 @@ void drawButton(TreeView& tree, cairo_t* cairo, const TreeItem& item, const Item
     cairo_stroke(cairo);
 }
 
-void drawImage(TreeView& tree, cairo_t* cairo, const TreeItem& item, const ItemColumns& columns, int top)
+// Draws image `index` of a list at `left`, centred in the row.
+void drawListImage(TreeView& tree, cairo_t* cairo, HIMAGELIST list, int index, int left, int top)
 {
-    int index = (item.state & TVIS_SELECTED) != 0 ? item.selectedImage : item.image;
     IMAGEINFO info{};
-    if (tree.normalImages == nullptr || !ImageList_GetImageInfo(tree.normalImages, index, &info)) return;
+    if (list == nullptr || !ImageList_GetImageInfo(list, index, &info)) return;
     Bitmap* strip = findBitmap(info.hbmImage);
     cairo_surface_t* source =
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(strip->pixels.data()), CAIRO_FORMAT_RGB24,
@@ -115,24 +115,36 @@ void drawImage(TreeView& tree, cairo_t* cairo, const TreeItem& item, const ItemC
     int height = info.rcImage.bottom - info.rcImage.top;
     int upper = top + (tree.itemHeight - height) / 2;
     cairo_save(cairo);
-    cairo_rectangle(cairo, columns.imageLeft, upper, info.rcImage.right - info.rcImage.left, height);
+    cairo_rectangle(cairo, left, upper, info.rcImage.right - info.rcImage.left, height);
     cairo_clip(cairo);
-    cairo_set_source_surface(cairo, source, columns.imageLeft - info.rcImage.left, upper);
+    cairo_set_source_surface(cairo, source, left - info.rcImage.left, upper);
     cairo_paint(cairo);
     cairo_restore(cairo);
     cairo_surface_destroy(source);
 }
 
+// The state image (a check box, say) and the image of an item.
+void drawImages(TreeView& tree, cairo_t* cairo, const TreeItem& item, const ItemColumns& columns, int top)
+{
+    int state = static_cast<int>((item.state & TVIS_STATEIMAGEMASK) >> 12);
+    if (state > 0) drawListImage(tree, cairo, tree.stateImages, state, columns.stateLeft, top);
+    if (tree.normalImages == nullptr) return;
+    int index = itemImage(tree, item, (item.state & TVIS_SELECTED) != 0);
+    drawListImage(tree, cairo, tree.normalImages, index, columns.imageLeft, top);
+}
+
 void drawLabel(TreeView& tree, cairo_t* cairo, const TreeItem& item, const ItemColumns& columns, int top,
                const ItemLook& look)
 {
+    std::string text = itemText(tree, item);
+    SIZE size = measureText(text, look.font);
+    // The parent may have given the item a larger font than the control measures it with.
+    int width = std::max(columns.textRight - columns.textLeft, static_cast<int>(size.cx) + 4);
     setColour(cairo, look.back);
-    cairo_rectangle(cairo, columns.textLeft, top, columns.textRight - columns.textLeft, tree.itemHeight);
+    cairo_rectangle(cairo, columns.textLeft, top, width, tree.itemHeight);
     cairo_fill(cairo);
-    SIZE size = measureText(item.text, look.font);
     setColour(cairo, look.text);
-    drawText(cairo, columns.textLeft + 2, top + (tree.itemHeight - static_cast<int>(size.cy)) / 2, item.text,
-             look.font);
+    drawText(cairo, columns.textLeft + 2, top + (tree.itemHeight - static_cast<int>(size.cy)) / 2, text, look.font);
 }
 
 void paintItem(TreeView& tree, HDC dc, TreeItem& item, const RECT& row, bool perItem)
@@ -145,7 +157,7 @@ void paintItem(TreeView& tree, HDC dc, TreeItem& item, const RECT& row, bool per
     ItemColumns columns = itemColumns(tree, item);
     drawLines(tree, cairo.get(), item, columns, row.top);
     drawButton(tree, cairo.get(), item, columns, row.top);
-    drawImage(tree, cairo.get(), item, columns, row.top);
+    drawImages(tree, cairo.get(), item, columns, row.top);
     drawLabel(tree, cairo.get(), item, columns, row.top, look);
 }
 
@@ -179,6 +191,7 @@ void paintTree(TreeView& tree, HDC dc)
         if (top >= client.bottom) break;
         paintItem(tree, dc, *rows[index], RECT{0, top, client.right, top + tree.itemHeight}, perItem);
     }
+    paintScrollBar(tree, dc);
 }
 
 }  // namespace fw

@@ -96,4 +96,31 @@ void repaint(TreeView& tree)
     InvalidateRect(tree.window, nullptr, TRUE);
 }
 
+void repaintItem(TreeView& tree, const TreeItem& item)
+{
+    if (tree.rowsStale || item.row < 0) return repaint(tree);
+    int top = (item.row - (tree.firstVisible != nullptr ? tree.firstVisible->row : 0)) * tree.itemHeight;
+    RECT row{0, top, 0x7FFF, top + tree.itemHeight};
+    InvalidateRect(tree.window, &row, TRUE);
+}
+
+void repaintFrom(TreeView& tree, const TreeItem& item)
+{
+    if (item.row < 0) return repaint(tree);
+    int top = (item.row - (tree.firstVisible != nullptr ? tree.firstVisible->row : 0)) * tree.itemHeight;
+    RECT below{0, std::max(0, top), 0x7FFF, 0x7FFF};
+    InvalidateRect(tree.window, &below, TRUE);
+    // The rows change in number, and the scroll bar's thumb with them.
+    repaintScrollBar(tree);
+}
+
+void scrollBy(TreeView& tree, int rows)
+{
+    const std::vector<TreeItem*>& shown = visibleRows(tree);
+    if (shown.empty()) return;
+    long top = (tree.firstVisible != nullptr ? tree.firstVisible->row : 0) + static_cast<long>(rows);
+    top = std::clamp(top, 0L, static_cast<long>(shown.size()) - 1);
+    scrollTo(tree, shown[static_cast<std::size_t>(top)]);
+}
+
 }  // namespace fw

@@ -38,7 +38,8 @@ bool changeCaret(TreeView& tree, TreeItem* to, UINT action)
     if (from != nullptr) from->state &= ~TVIS_SELECTED;
     if (to != nullptr) to->state |= TVIS_SELECTED;
     tree.caret = to;
-    repaint(tree);
+    if (from != nullptr) repaintItem(tree, *from);
+    if (to != nullptr) repaintItem(tree, *to);
     NMTREEVIEWA changed{};
     changed.action = action;
     changed.itemOld = notifiedItem(from);

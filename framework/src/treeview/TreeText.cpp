@@ -20,7 +20,7 @@ LOGFONTA itemFont(const TreeView& tree, const TreeItem& item)
 
 int textWidth(const TreeView& tree, const TreeItem& item)
 {
-    return measureText(item.text, itemFont(tree, item)).cx;
+    return measureText(itemText(tree, item), itemFont(tree, item)).cx;
 }
 
 }  // namespace fw

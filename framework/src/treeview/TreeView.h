@@ -2,6 +2,7 @@
 // made at WM_NCCREATE, kept in the window's extra bytes, and freed at WM_NCDESTROY.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "TreeModel.h"
@@ -30,6 +31,24 @@ struct TreeView {
 
     HWND edit = nullptr;  // the label editor, while one is open
     TreeItem* editing = nullptr;
+    WNDPROC editProcedure = nullptr;  // the editor's own procedure, under the control's
+
+    HIMAGELIST checkBoxes = nullptr;  // the state images the control made for TVS_CHECKBOXES
+
+    // The mouse: the item a left press landed on and where, until the button is released
+    // or a drag begins; the wheel's turn not yet scrolled.
+    TreeItem* pressed = nullptr;
+    POINT pressedAt{0, 0};
+    int wheelRest = 0;
+    int thumbGrab = -1;  // while the scroll bar's thumb is pulled, where on it the press landed
+
+    // Incremental search: the letters typed so far and when the last one came.
+    std::string search;
+    unsigned long long searchTime = 0;
+    // The key (its WM_KEYDOWN lParam) whose character is no search: the parent took it
+    // (TVN_KEYDOWN answered nonzero) or it moved the caret (numpad *, say).
+    bool keyTaken = false;
+    LPARAM takenKey = 0;
 
     DWORD style() const { return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)); }
 };
@@ -63,6 +82,11 @@ void scrollTo(TreeView& tree, TreeItem* top);
 // Scrolls the least that brings a visible item fully into the window.
 void scrollIntoView(TreeView& tree, TreeItem& item);
 void repaint(TreeView& tree);
+// Invalidates only the item's row, or from its row down to the bottom of the window.
+void repaintItem(TreeView& tree, const TreeItem& item);
+void repaintFrom(TreeView& tree, const TreeItem& item);
+// Scrolls by whole rows, down for positive `rows`.
+void scrollBy(TreeView& tree, int rows);
 
 // Message handlers, each answering as the message's LRESULT.
 LRESULT insertItem(TreeView& tree, const TVINSERTSTRUCTA* insert);
@@ -93,6 +117,41 @@ bool within(const TreeItem* item, const TreeItem& top);
 // Moves the caret to `to` (null: no caret) with TVN_SELCHANGINGA and TVN_SELCHANGEDA;
 // false when the parent vetoed. Nothing is sent when the caret is there already.
 bool changeCaret(TreeView& tree, TreeItem* to, UINT action);
+
+// What an item shows, asking the parent with TVN_GETDISPINFOA for the parts it keeps
+// (TreeDisplayInfo.cpp).
+std::string itemText(const TreeView& tree, const TreeItem& item);
+int itemImage(const TreeView& tree, const TreeItem& item, bool selected);
+// Whether the item has children to show a button for and to expand.
+bool itemHasChildren(const TreeView& tree, const TreeItem& item);
+
+// Check boxes (TreeCheckBoxes.cpp): made when TVS_CHECKBOXES is set, given to new items,
+// toggled by the space key and by clicks on the box, freed with the control.
+void useCheckBoxes(TreeView& tree);
+void checkNewItem(TreeView& tree, TreeItem& item);
+void toggleCheck(TreeView& tree, TreeItem& item);
+void dropCheckBoxes(TreeView& tree);
+
+// Expands, collapses or toggles (TVE_) an item for the person using the control: the parent
+// is told every time, not only the first.
+bool expandByUser(TreeView& tree, TreeItem& item, UINT action);
+
+// The vertical scroll bar (TreeScrollBar.cpp). A press on it answers true and takes the
+// press; so does pulling its thumb until the button is released.
+bool hasScrollBar(TreeView& tree);
+void paintScrollBar(TreeView& tree, HDC dc);
+void repaintScrollBar(TreeView& tree);
+bool pressScrollBar(TreeView& tree, POINT at);
+bool pullThumb(TreeView& tree, WPARAM keys, POINT at);
+void releaseThumb(TreeView& tree);
+
+// The keyboard and the mouse (TreeKeyboard.cpp, TreeMouse.cpp).
+LRESULT keyDown(TreeView& tree, UINT virtualKey, LPARAM keyData);
+LRESULT typedCharacter(TreeView& tree, unsigned char character, LPARAM keyData);
+LRESULT mouseButton(TreeView& tree, UINT message, WPARAM keys, POINT at);
+LRESULT mouseMove(TreeView& tree, WPARAM keys, POINT at);
+LRESULT mouseWheel(TreeView& tree, int delta);
+LRESULT verticalScroll(TreeView& tree, WORD request, int position);
 
 // Paints the rows in view into a device context, with custom draw.
 void paintTree(TreeView& tree, HDC dc);

@@ -116,13 +116,62 @@ LRESULT treeMessage(TreeView& tree, UINT message, WPARAM wParam, LPARAM lParam, 
     return 0;
 }
 
+POINT pointOf(LPARAM lParam)
+{
+    return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+
+// Focus shows in the caret's row; the parent hears of it.
+LRESULT focusChanged(TreeView& tree, UINT code)
+{
+    if (tree.caret != nullptr) repaintItem(tree, *tree.caret);
+    NMHDR header{};
+    notifyParent(tree, code, header);
+    return 0;
+}
+
+// The keyboard, the mouse and scrolling; `handled` is cleared for other messages.
+LRESULT inputMessage(TreeView& tree, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+{
+    switch (message) {
+        case WM_KEYDOWN:
+            return keyDown(tree, static_cast<UINT>(wParam), lParam);
+        case WM_CHAR:
+            return typedCharacter(tree, static_cast<unsigned char>(wParam), lParam);
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+            return mouseButton(tree, message, wParam, pointOf(lParam));
+        case WM_MOUSEMOVE:
+            return mouseMove(tree, wParam, pointOf(lParam));
+        case WM_MOUSEWHEEL:
+            return mouseWheel(tree, GET_WHEEL_DELTA_WPARAM(wParam));
+        case WM_VSCROLL:
+            return verticalScroll(tree, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        case WM_SETFOCUS:
+            return focusChanged(tree, NM_SETFOCUS);
+        case WM_KILLFOCUS:
+            tree.search.clear();
+            tree.keyTaken = false;
+            return focusChanged(tree, NM_KILLFOCUS);
+    }
+    handled = false;
+    return 0;
+}
+
 // Window messages the control answers itself; `handled` is cleared for the others.
 LRESULT windowMessage(TreeView& tree, UINT message, WPARAM wParam, LPARAM, bool& handled)
 {
     switch (message) {
+        case WM_CREATE:
+        case WM_STYLECHANGED:
+            useCheckBoxes(tree);
+            return 0;
         case WM_DESTROY:
             endLabelEdit(tree, true);
             deleteItem(tree, TVI_ROOT);
+            dropCheckBoxes(tree);
             return 0;
         case WM_SIZE:
             markRowsStale(tree);
@@ -191,6 +240,9 @@ LRESULT CALLBACK treeViewProcedure(HWND window, UINT message, WPARAM wParam, LPA
     if (handled) return answer;
     handled = true;
     answer = windowMessage(*tree, message, wParam, lParam, handled);
+    if (handled) return answer;
+    handled = true;
+    answer = inputMessage(*tree, message, wParam, lParam, handled);
     if (handled) return answer;
     return DefWindowProcA(window, message, wParam, lParam);
 }

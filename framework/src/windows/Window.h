@@ -2,6 +2,7 @@
 // windows that turns handles into windows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +28,11 @@ struct Window {
     std::vector<unsigned char> extra;  // the class's extra bytes
     UpdateRegion update;
     bool destroying = false;
+    unsigned long native = 0;  // the X window of a top-level window on a display, else 0
 
     int width() const { return rect.right - rect.left; }
     int height() const { return rect.bottom - rect.top; }
+    bool shown() const { return (style & WS_VISIBLE) != 0; }
 };
 
 // The calling thread's window of that handle, or null. The pointer is good until the window
@@ -38,6 +41,10 @@ Window* findWindow(HWND handle);
 
 // Adds a window to the calling thread's table and answers its new handle.
 HWND addWindow(std::unique_ptr<Window> window);
+
+// Calls `visit` with each of the calling thread's windows, in no particular order; `visit`
+// must not make or destroy windows.
+void forEachWindow(const std::function<void(Window&)>& visit);
 
 // Takes a window out of the table; its handle is stale from then on.
 std::unique_ptr<Window> removeWindow(HWND handle);

@@ -1,6 +1,7 @@
 // Creating and destroying windows, with the messages the platform sends on the way.
 #include <algorithm>
 
+#include "Display.h"
 #include "Window.h"
 #include "WindowHooks.h"
 
@@ -73,6 +74,7 @@ void sendNcDestroy(HWND handle)
     std::unique_ptr<Window> gone = removeWindow(handle);
     if (gone == nullptr) return;
     unlinkFromParent(*gone);
+    displayDestroy(*gone);
     removeClassWindow(*gone->windowClass);
 }
 
@@ -135,7 +137,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (child) fw::findWindow(parent)->children.push_back(handle);
     if (!fw::runCreation(handle, create)) return nullptr;
     fw::notifyParent(handle, WM_CREATE);
-    return fw::findWindow(handle) != nullptr ? handle : nullptr;
+    Window* made = fw::findWindow(handle);
+    if (made == nullptr) return nullptr;
+    fw::displayShow(*made);
+    return handle;
 }
 
 BOOL DestroyWindow(HWND handle)

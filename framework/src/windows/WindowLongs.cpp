@@ -82,5 +82,20 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value)
     fw::Window* window = fw::findWindow(handle);
     if (window == nullptr) return 0;
     LONG_PTR previous = fw::readLong(*window, index);
-    return fw::writeLong(*window, index, value) ? previous : 0;
+    if (!fw::writeLong(*window, index, value)) return 0;
+    if (index == GWL_STYLE || index == GWL_EXSTYLE) {
+        STYLESTRUCT styles{static_cast<DWORD>(previous), static_cast<DWORD>(value)};
+        SendMessageA(handle, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&styles));
+    }
+    return previous;
+}
+
+LONG GetWindowLongA(HWND window, int index)
+{
+    return static_cast<LONG>(GetWindowLongPtrA(window, index));
+}
+
+LONG SetWindowLongA(HWND window, int index, LONG value)
+{
+    return static_cast<LONG>(SetWindowLongPtrA(window, index, value));
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Display.h"
 #include "Window.h"
 
 namespace fw {
@@ -59,6 +60,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         }
         case WM_SETTEXT:
             window->text = lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "";
+            fw::displayTitle(*window);
             return TRUE;
         case WM_GETTEXT:
             return fw::copyText(window->text, wParam, lParam);

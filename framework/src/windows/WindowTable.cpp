@@ -40,6 +40,11 @@ HWND addWindow(std::unique_ptr<Window> window)
     return added->handle;
 }
 
+void forEachWindow(const std::function<void(Window&)>& visit)
+{
+    t_windows.table.forEach(visit);
+}
+
 std::unique_ptr<Window> removeWindow(HWND handle)
 {
     return t_windows.table.remove(value(handle));

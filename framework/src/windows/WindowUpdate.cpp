@@ -1,4 +1,5 @@
 // The update region of a window: invalidating, validating and asking for it.
+#include "Input.h"
 #include "Window.h"
 
 namespace fw {
@@ -12,6 +13,20 @@ RECT areaOf(const Window& window, const RECT* rect)
 }
 
 }  // namespace
+
+void invalidateWithChildren(HWND handle, const RECT& area)
+{
+    InvalidateRect(handle, &area, TRUE);
+    Window* window = findWindow(handle);
+    if (window == nullptr) return;
+    for (HWND child : window->children) {
+        Window* inside = findWindow(child);
+        if (inside == nullptr || !inside->shown()) continue;
+        RECT part = area;
+        OffsetRect(&part, -inside->rect.left, -inside->rect.top);
+        invalidateWithChildren(child, part);
+    }
+}
 
 }  // namespace fw
 
