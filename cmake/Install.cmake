@@ -51,10 +51,11 @@ string(REGEX REPLACE "/$" "" qz_pkgconfig_to_prefix "${qz_pkgconfig_to_prefix}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/qzusersettings.pc.in ${PROJECT_BINARY_DIR}/qzusersettings.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/qzusersettings.pc DESTINATION ${qz_pkgconfig_dir})
 
-# What a desktop deployment of the tool uses: its manual page and bash completion (made from
-# its tables at build time), the log-on unit with the installed tool's path, and an example
+# What a desktop deployment of the tools uses: their manual pages and the bash completion (made
+# from their tables at build time), the log-on unit with the installed tool's path, and an example
 # of the configuration file.
-install(FILES ${PROJECT_BINARY_DIR}/man/qzsettings.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/man/qzsettings.1 ${PROJECT_BINARY_DIR}/man/qztree.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_BINARY_DIR}/completion/qzsettings DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 set(QZ_INSTALLED_TOOL ${CMAKE_INSTALL_FULL_BINDIR}/qzsettings)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/qzsettings-sync.service.in ${PROJECT_BINARY_DIR}/packaging/qzsettings-sync.service

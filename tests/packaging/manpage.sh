@@ -1,9 +1,10 @@
 #!/bin/bash
-# The manual page made at build time renders without a warning from man, and names every
-# command of the tool and the configuration files.
-# usage: manpage.sh PAGE TOOL
+# A manual page made at build time renders without a warning from man, has a section for
+# every command that the tool's --help lists, and mentions each of the texts given.
+# usage: manpage.sh PAGE TOOL [TEXT...]
 set -euo pipefail
 page=$1 tool=$2
+shift 2
 
 warnings=$(MANWIDTH=100 man --warnings -l "$page" 2>&1 >/dev/null)
 if [ -n "$warnings" ]; then
@@ -16,7 +17,7 @@ commands=$("$tool" --help | sed -n '/^commands:/,/^$/p' | awk 'NR > 1 && NF { pr
 for command in $commands; do
     grep -qE "^   $command\$" <<<"$text" || { echo "the page has no section for $command"; exit 1; }
 done
-for needed in /etc/qzsettings.conf '~/.config/qzsettings.conf' 'EXIT STATUS' QZ_DB; do
+for needed in 'EXIT STATUS' "$@"; do
     grep -qF -- "$needed" <<<"$text" || { echo "the page does not mention $needed"; exit 1; }
 done
 echo "the page renders cleanly with $(wc -w <<<"$commands") commands"

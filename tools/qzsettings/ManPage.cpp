@@ -1,52 +1,23 @@
 #include "ManPage.h"
 
-#include <cctype>
 #include <sstream>
 #include <string>
 
 #include "Command.h"
 #include "ConfigFile.h"
 #include "Options.h"
+#include "qzcore/Roff.h"
 
 namespace {
 
-// `text` with the characters roff gives a meaning escaped: backslashes and hyphens, and a
-// leading dot or quote that would start a request.
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\\')
-            out += "\\e";
-        else if (c == '-')
-            out += "\\-";
-        else
-            out += c;
-    }
-    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
-    return out;
-}
-
-// The lines of `text` as one filled paragraph (the help wraps its text for a terminal; the
-// page lets the reader's terminal wrap it).
-void paragraph(std::ostream& out, const std::string& text)
-{
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) out << escaped(line) << "\n";
-}
-
-// Each line of `text` as a line of its own, as command lines must stay.
-void verbatim(std::ostream& out, const std::string& text)
-{
-    out << ".PP\n.nf\n.RS 4\n";
-    paragraph(out, text);
-    out << ".RE\n.fi\n";
-}
+using qzcore::RoffEscaped;
+using qzcore::RoffParagraph;
+using qzcore::RoffVerbatim;
 
 std::string synopsis(const Option& option)
 {
-    std::string text = "\\fB" + escaped(option.flag) + "\\fR";
-    if (option.value) text += " \\fI" + escaped(option.value) + "\\fR";
+    std::string text = "\\fB" + RoffEscaped(option.flag) + "\\fR";
+    if (option.value) text += " \\fI" + RoffEscaped(option.value) + "\\fR";
     return text;
 }
 
@@ -59,21 +30,19 @@ void optionEntry(std::ostream& out, const Option& option)
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("default:", 0) == 0 || line.rfind("environment:", 0) == 0) out << ".br\n";
-        out << escaped(line) << "\n";
+        out << RoffEscaped(line) << "\n";
     }
 }
 
 void commandEntry(std::ostream& out, const Command& command)
 {
-    out << ".SS " << escaped(command.name) << "\n.B qzsettings\n[\\fIOPTIONS\\fR]\n"
-        << escaped(command.usage) << "\n.PP\n";
-    std::string summary = command.summary;
-    summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
-    paragraph(out, summary + ".");
+    out << ".SS " << RoffEscaped(command.name) << "\n.B qzsettings\n[\\fIOPTIONS\\fR]\n"
+        << RoffEscaped(command.usage) << "\n.PP\n";
+    RoffParagraph(out, qzcore::RoffSentence(command.summary));
     out << ".PP\n";
-    paragraph(out, command.details);
+    RoffParagraph(out, command.details);
     for (const Field& field : command.options) optionEntry(out, OptionOf(field));
-    verbatim(out, command.examples);
+    RoffVerbatim(out, command.examples);
 }
 
 void configurationSection(std::ostream& out)
@@ -84,7 +53,7 @@ void configurationSection(std::ostream& out)
         << "One setting a line, \\fIkey\\fR = \\fIvalue\\fR; lines starting with # are comments. The keys are the "
            "names of these options without their dashes:";
     for (const Option& option : GlobalOptions())
-        if (option.value && option.variable) out << " \\fB" << escaped(option.flag + 2) << "\\fR";
+        if (option.value && option.variable) out << " \\fB" << RoffEscaped(option.flag + 2) << "\\fR";
     out << ". An option wins over its environment variable, which wins over the user's file, which wins over the "
            "site's. A key that is not known is an error naming the file and line. \\fBQZ_CONFIG\\fR names one "
            "file to read instead of both (empty: none).\n";

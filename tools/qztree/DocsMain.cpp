@@ -1,0 +1,10 @@
+// Writes the manual page qztree(1) to standard output; the build runs it to make the page.
+#include <iostream>
+
+#include "ManPage.h"
+
+int main()
+{
+    WriteManPage(std::cout);
+    return std::cout.good() ? 0 : 1;
+}

@@ -1,0 +1,7 @@
+// The manual page qztree(1), in roff, made from the same command table as --help.
+#pragma once
+
+#include <ostream>
+
+// Writes the whole page to `out`.
+void WriteManPage(std::ostream& out);
