@@ -8,7 +8,7 @@
 #include "StartError.h"
 #include "Text.h"
 #include "qzcore/Names.h"
-#include "qzdb/HistoryVersions.h"
+#include "qzstore/HistoryVersions.h"
 
 namespace {
 

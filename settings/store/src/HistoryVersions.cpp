@@ -1,4 +1,4 @@
-#include "qzdb/HistoryVersions.h"
+#include "qzstore/HistoryVersions.h"
 
 #include <algorithm>
 #include <cstdio>
