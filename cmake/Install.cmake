@@ -11,7 +11,8 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(qz_libraries qzos qzframework qzframeworkwindows QZDBConnection QZSaveFile QZUserManage QZPDMFC QZUserSettings)
+set(qz_libraries qzos qzframework qzframeworkwindows QZDBConnection QZSaveFile QZUserManage QZPDMFC QZSettingsStore
+    QZUserSettings)
 set(qz_include_root ${CMAKE_INSTALL_INCLUDEDIR}/qzusersettings)
 set(qz_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/QZUserSettings)
 

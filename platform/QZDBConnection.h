@@ -55,7 +55,9 @@ public:
     static void CloseCurDBConnect();
 
     // Why the last statement call on this thread failed (UTF-8): the database's message, or
-    // the reason the statement never reached it. Empty after a call that succeeded.
+    // the reason the statement never reached it. Empty after a call that succeeded, except
+    // that a query that succeeds after a refused write keeps the write's reason (a count
+    // that checks what the write left must not hide why it was refused).
     static std::string LastError();
 
     // Runs an INSERT, UPDATE or DELETE. Nonzero when it ran, 0 when it failed.

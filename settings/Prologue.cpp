@@ -1,8 +1,16 @@
 #include "settings/Prologue.h"
 
 #include "QZUserManage.h"
+#include "qzstore/SettingsStore.h"
 
 namespace qzmodule {
+
+CQZDBConnect* SettingsConnection()
+{
+    // The settings tables must be ready in whatever database the host opened.
+    QZUseSettingsStore();
+    return CQZDBConnect::GetCurDBConnect();
+}
 
 CQZDBConnect* RunPrologue(CString& logName)
 {
@@ -12,7 +20,7 @@ CQZDBConnect* RunPrologue(CString& logName)
         if (user == nullptr) return nullptr;
         settled = user->GetLogName();
     }
-    CQZDBConnect* db = CQZDBConnect::GetCurDBConnect();
+    CQZDBConnect* db = SettingsConnection();
     if (db != nullptr) logName = settled;
     return db;
 }

@@ -7,6 +7,10 @@
 
 namespace qzmodule {
 
+// The current connection (owned by its library), or null when there is none, with the
+// settings tables made ready in its database (qzstore/SettingsStore.h).
+CQZDBConnect* SettingsConnection();
+
 // For the operations that let an empty log name stand for the logged-on user: replaces an
 // empty `logName` with that user's log name, then takes the current connection. Returns the
 // connection (owned by its library), or null when the log name is empty and nobody is logged

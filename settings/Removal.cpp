@@ -4,6 +4,7 @@
 #include "qzcore/Names.h"
 #include "qzcore/SqlText.h"
 #include "settings/LocalPaths.h"
+#include "settings/Prologue.h"
 #include "settings/StatementTemplates.h"
 
 using namespace qzcore;
@@ -15,7 +16,7 @@ namespace {
 // or it failed.
 int runOnCurrentConnection(const CString& statement)
 {
-    CQZDBConnect* db = CQZDBConnect::GetCurDBConnect();
+    CQZDBConnect* db = SettingsConnection();
     if (db == nullptr) return 0;
     return db->ExecuteSQLStatement(statement, kDatabaseName) != 0 ? 1 : 0;
 }

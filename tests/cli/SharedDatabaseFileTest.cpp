@@ -58,6 +58,26 @@ TEST_P(SharedDatabaseFileTest, ReaderLeavesNothingThatStopsALaterWriter)
     EXPECT_EQ(LeftBeside(), before);
 }
 
+// An upload by a user who may only read the file fails and says that the database is
+// read-only and why, for a file path name stored already and for a new one: the count that
+// follows the refused insert must not hide the refusal.
+TEST_P(SharedDatabaseFileTest, UploadIntoAFileThatOnlyReadsSaysWhy)
+{
+    ASSERT_EQ(chmod(Dir().path().c_str(), 0777), 0);
+    const std::string local = WriteFile("a.ini", "settings");
+    ASSERT_EQ(On("alpha", {"upload", local, R"(Settings\bob\a.ini)"}).status, 0);
+    ASSERT_EQ(chmod(local.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(Database().c_str(), 0444), 0);
+    const std::string why = "the database " + Database() + " is read-only: " + Database() +
+                            " cannot be written by this user (Permission denied; owner root, mode 0444)";
+    for (const char* name : {R"(Settings\bob\new.ini)", R"(Settings\bob\a.ini)"}) {
+        SCOPED_TRACE(name);
+        ToolResult result = As("nobody", "nogroup", {"--yes", "upload", local, name});
+        EXPECT_EQ(result.status, 1) << result;
+        EXPECT_NE(result.err.find(why), std::string::npos) << result;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, SharedDatabaseFileTest, ::testing::Values("sqlite"), BackendName);
 
 }  // namespace

@@ -76,6 +76,34 @@ TEST_P(VersionsTest, OverwritesAndRemovalsKeepVersionsThatCanBeRestored)
     EXPECT_EQ(On("beta", {"restore", kEditor, "--version", "x"}).status, 2);
 }
 
+// A database file that the previous version made opens, and its marks and versions go on as
+// they did: the stored row keeps its mark until an overwrite clears it, the version it kept
+// stays version 1, and the overwrite and a removal add versions 2 and 3.
+class PreviousVersionTest : public CliTest {};
+
+TEST_P(PreviousVersionTest, ItsDatabaseKeepsItsMarksAndVersions)
+{
+    RawExecute(Database(), ReadFile(QZ_PREVIOUS_VERSION_SQL));
+    EXPECT_NE(On("alpha", {"list", "--json"}).out.find(R"("computers":["alpha"])"), std::string::npos);
+    EXPECT_EQ(Stored(kEditor), "two");
+
+    ASSERT_EQ(On("alpha", {"--yes", "upload", WriteFile("v3", "three"), kEditor}).status, 0);
+    EXPECT_NE(On("alpha", {"list", "--json"}).out.find(R"("computers":[])"), std::string::npos)
+        << "an overwrite clears the marks";
+    ASSERT_EQ(On("alpha", {"--log-name", "bob", "remove", kEditor}).status, 0);
+
+    const ToolResult result = On("alpha", {"history", kEditor, "--json"});
+    EXPECT_EQ(result.status, 0) << result;
+    const char* const kept[] = {
+        R"({"version":1,"hash":"7692c3ad3540bb803c020b3aee66cd8887123234ea0c6e7143c0add73ff431ed","size":3,)",
+        R"({"version":2,"hash":"3fc4ccfe745870e2c0d99f71f30ff0656c8dedd41cc1d7d3d376b0dbe685e2f3","size":3,)",
+        R"({"version":3,"hash":"8b5b9db0c13db24256c829aa364aa90c6d2eba318b9232a4ab9313b954d3555f","size":5,)",
+    };
+    for (const char* version : kept) EXPECT_NE(result.out.find(version), std::string::npos) << version << result;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, PreviousVersionTest, ::testing::Values("sqlite"), BackendName);
+
 // history-versions shows and sets how many versions are kept, refuses a number out of range,
 // and reads a stored value that is no number as 10 with a warning.
 TEST_P(VersionsTest, HistoryVersionsIsShownSetAndChecked)

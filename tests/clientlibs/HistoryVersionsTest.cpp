@@ -7,7 +7,7 @@
 
 #include "clientlibs/ClientFixture.h"
 #include "qzdb/Backend.h"
-#include "qzdb/HistoryVersions.h"
+#include "qzstore/HistoryVersions.h"
 
 namespace {
 

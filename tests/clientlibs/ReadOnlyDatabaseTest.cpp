@@ -215,7 +215,10 @@ TEST_F(ReadOnlyDatabaseTest, ReadOnlyFileWithoutTheTableIsRefused)
     int status = As(kNobody, [&] {
         std::string error;
         if (Open(path, error)) return 1;
-        return error.find("read-only: no such table: UserSettings") != std::string::npos ? 0 : 2;
+        return error.find("opens for reading only, so its tables cannot be made: no such table: UserSettings") !=
+                       std::string::npos
+                   ? 0
+                   : 2;
     });
     EXPECT_EQ(status, 0);
 }

@@ -8,7 +8,17 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "qzstore/SettingsStore.h"
+
 namespace {
+
+// Every database that a test program linking this file opens holds the settings tables, as
+// in the module and the tool.
+class SettingsStoreEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { QZUseSettingsStore(); }
+};
+const ::testing::Environment* const kSettingsStore = ::testing::AddGlobalTestEnvironment(new SettingsStoreEnvironment);
 
 const char* pgUrl()
 {

@@ -23,6 +23,7 @@
 #include "Text.h"
 #include "qzcore/Names.h"
 #include "qzsave/SignalCleanup.h"
+#include "qzstore/StoredRows.h"
 
 namespace {
 
@@ -39,36 +40,21 @@ struct Version {
     std::string remark;
 };
 
-CString HistoryQuery(const char* select, const CString& id)
+Version FromKept(const QZKeptVersion& kept)
 {
-    return CString("SELECT ") + select + " FROM UserSettingsHistory WHERE ID=" + Quoted(id);
-}
-
-Version ReadVersion(CQZDBConnect& db, const CString& id)
-{
-    Version v;
-    v.id = ToUtf8(id);
-    v.version = std::atoll(db.GetSelectItemData(HistoryQuery("Version", id), kDatabaseName).c_str());
-    v.hash = ToUtf8(db.GetSelectItemData(HistoryQuery("ContentHash", id), kDatabaseName));
-    v.size = db.GetColumnSize(HistoryQuery("*", id), qzcore::kHistoryContentColumn, kDatabaseName);
-    v.when = ToUtf8(db.GetSelectItemData(HistoryQuery("COALESCE(StoredAt, ReplacedAt)", id), kDatabaseName));
-    v.computer = ToUtf8(db.GetSelectItemData(HistoryQuery("StoredBy", id), kDatabaseName));
-    v.remark = ToUtf8(db.GetSelectItemData(HistoryQuery("Remark", id), kDatabaseName));
-    return v;
+    return {ToUtf8(kept.id),   kept.version,          ToUtf8(kept.hash),  kept.size,
+            ToUtf8(kept.when), ToUtf8(kept.computer), ToUtf8(kept.remark)};
 }
 
 // The kept versions of `filePathName` of the user, oldest first. False when the database
 // could not answer.
 bool ReadVersions(const CString& logName, const CString& filePathName, std::vector<Version>& versions)
 {
-    CQZDBConnect& db = *CQZDBConnect::GetCurDBConnect();
     CString name = filePathName;
     name.Replace('/', '\\');
-    CStringArray ids;
-    const CString query = "SELECT ID FROM UserSettingsHistory WHERE UserLogName=" + Quoted(logName) +
-                          " AND FilePathName=" + Quoted(name) + " ORDER BY Version";
-    if (db.GetRecordInfo(query, ids, kDatabaseName) < 0) return false;
-    for (int i = 0; i < ids.GetSize(); ++i) versions.push_back(ReadVersion(db, ids[i]));
+    std::vector<QZKeptVersion> kept;
+    if (!QZReadKeptVersions(*CQZDBConnect::GetCurDBConnect(), logName, name, kept)) return false;
+    for (const QZKeptVersion& version : kept) versions.push_back(FromKept(version));
     return true;
 }
 
@@ -128,10 +114,7 @@ private:
 // The IDs of the user's rows of `filePathName`. False when the database could not answer.
 bool ReadFileIds(const CString& logName, const CString& filePathName, CStringArray& ids)
 {
-    return CQZDBConnect::GetCurDBConnect()->GetRecordInfo(
-               "SELECT ID FROM UserSettings WHERE UserLogName=" + Quoted(logName) +
-                   " AND FilePathName=" + Quoted(filePathName),
-               ids, kDatabaseName) >= 0;
+    return QZReadFileIds(*CQZDBConnect::GetCurDBConnect(), logName, filePathName, ids);
 }
 
 // Stores the file at `local` as a new row of `filePathName`, with the version's remark: the
@@ -159,8 +142,7 @@ std::string StoreAsCurrent(const CString& logName, const CString& filePathName, 
     if (ids.IsEmpty()) return StoreAsNew(logName, filePathName, localFile, version);
     CQZSaveFileToDB transfer;
     for (int i = 0; i < ids.GetSize(); ++i) {
-        if (transfer.PushFileToDB("SELECT * FROM UserSettings WHERE ID=" + Quoted(ids[i]), localFile,
-                                  qzcore::kContentColumn, kDatabaseName))
+        if (transfer.PushFileToDB(QZStoredRowQuery(ids[i]), localFile, QZStoredContentColumn(), kDatabaseName))
             continue;
         const std::string reason = FailureReason();
         // Removed between the look-up and the transfer: the restore stores it anew.
@@ -176,9 +158,7 @@ std::string StoreAsCurrent(const CString& logName, const CString& filePathName, 
 // was let go meanwhile because newer versions came.
 std::string WhyVersionUnread(const std::string& id, long long wanted, const std::string& failure)
 {
-    CQZDBConnect& db = *CQZDBConnect::GetCurDBConnect();
-    if (db.GetRecordCount("SELECT COUNT(*) FROM UserSettingsHistory WHERE ID=" + Quoted(id.c_str()), kDatabaseName) ==
-        0)
+    if (QZCountKeptVersion(*CQZDBConnect::GetCurDBConnect(), id.c_str()) == 0)
         return "version " + std::to_string(wanted) +
                " was let go while it was being read: newer versions came, and only the last ones are kept";
     return "could not read version " + std::to_string(wanted) + ": " + failure;
@@ -217,9 +197,9 @@ int RunRestore(const Invocation& invocation, Session& session)
         if (version.version != wanted) continue;
         TemporaryFile copy;
         CQZSaveFileToDB transfer;
-        CString failure = transfer.PopFileFromDB(
-            "SELECT * FROM UserSettingsHistory WHERE ID=" + Quoted(version.id.c_str()),
-            ToGbk("the temporary file", copy.Path()), qzcore::kHistoryContentColumn, kDatabaseName);
+        CString failure =
+            transfer.PopFileFromDB(QZKeptVersionQuery(version.id.c_str()), ToGbk("the temporary file", copy.Path()),
+                                   QZKeptContentColumn(), kDatabaseName);
         if (!failure.IsEmpty()) return Fail(WhyVersionUnread(version.id, wanted, ToUtf8(failure)));
         std::string reason = StoreAsCurrent(logName, filePathName, copy.Path(), version);
         if (!reason.empty()) return Fail("could not restore " + name + ": " + reason);

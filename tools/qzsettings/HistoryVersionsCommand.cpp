@@ -7,15 +7,9 @@
 #include "QZDBConnection.h"
 #include "StartError.h"
 #include "Text.h"
-#include "qzcore/Names.h"
-#include "qzdb/HistoryVersions.h"
+#include "qzstore/HistoryVersions.h"
 
 namespace {
-
-// Sets the option, adding its row when it is missing.
-const char kSetHistoryVersions[] =
-    "INSERT INTO UserSettingsOptions (Name, Value) VALUES ('HistoryVersions', '%d') "
-    "ON CONFLICT (Name) DO UPDATE SET Value = excluded.Value";
 
 int Fail(const std::string& reason)
 {
@@ -28,19 +22,15 @@ int Fail(const std::string& reason)
 int RunHistoryVersions(const Invocation& invocation, Session&)
 {
     CQZDBConnect& db = *CQZDBConnect::GetCurDBConnect();
-    CStringArray values;
-    if (db.GetRecordInfo(kSelectHistoryVersions, values, qzcore::kDatabaseName) < 0)
+    int current = 0;
+    if (!QZReadHistoryVersions(db, current))
         return Fail("could not read the number of kept versions: " + CQZDBConnect::LastError());
-    const int current = values.IsEmpty() ? kDefaultHistoryVersions
-                                         : QZParseHistoryVersions(values[0].c_str()).value_or(kDefaultHistoryVersions);
     if (invocation.operands.empty()) {
         std::printf("%d\n", current);
         return 0;
     }
     const int wanted = *QZParseHistoryVersions(invocation.operands[0].c_str());
-    CString statement;
-    statement.Format(kSetHistoryVersions, wanted);
-    if (!db.ExecuteSQLStatement(statement, qzcore::kDatabaseName))
+    if (!QZWriteHistoryVersions(db, wanted))
         return Fail("could not set the number of kept versions: " + CQZDBConnect::LastError());
     std::printf("keeping %d earlier versions of each stored file (was %d)\n", wanted, current);
     return 0;

@@ -17,6 +17,7 @@
 #include "StartError.h"
 #include "Text.h"
 #include "qzdb/Address.h"
+#include "qzstore/SettingsStore.h"
 
 namespace fs = std::filesystem;
 
@@ -139,6 +140,7 @@ void Session::OpenDatabase(const std::string& address)
     if (address == ":memory:" || address == "sqlite::memory:")
         throw StartError("the database '" + address + "' keeps nothing after the command: give a file");
     std::string error;
+    QZUseSettingsStore();
     if (!CQZDBConnect::OpenCurDBConnect(address.c_str(), error))
         throw StartError("cannot open the database '" + m_database + "': " + OneLine(error));
 }

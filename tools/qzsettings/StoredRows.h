@@ -1,4 +1,4 @@
-// The user's stored rows as the tool shows them, read through the connection library.
+// The user's stored rows as the tool shows them, read through the settings store.
 #pragma once
 
 #include <optional>
@@ -24,9 +24,6 @@ struct StoredFile {
 // The log name the command works for: --log-name, else the logged-on user. Empty when
 // there is neither.
 CString EffectiveLogName(const Session& session);
-
-// `value` for a statement: between apostrophes, each of its own apostrophes doubled.
-CString Quoted(const CString& value);
 
 // The number of stored rows of `logName` (GBK); -1 when the database cannot tell, with the
 // reason in CQZDBConnect::LastError().

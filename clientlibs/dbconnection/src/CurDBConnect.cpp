@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QZDBConnection.h"
+#include "StorePreparer.h"
 #include "qzdb/Backend.h"
 #include "qzdb/Ref.h"
 
@@ -87,4 +88,14 @@ void CQZDBConnect::CloseCurDBConnect()
     std::lock_guard<std::mutex> lock(state.mutex);
     state.settled = true;
     retireLocked(state);
+}
+
+void QZSetStorePreparer(QZStorePreparer preparer)
+{
+    Current& state = current();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!InstallStorePreparer(preparer) || !state.connection || state.connection->Backend() == nullptr) return;
+    std::string error;
+    if (!PrepareStore(*state.connection->Backend(), error))
+        std::fprintf(stderr, "QZDBConnection: cannot prepare the current database: %s\n", error.c_str());
 }

@@ -1,10 +1,14 @@
-#include "HistoryVersionsWarning.h"
+#include <atomic>
+
 #include "PostgresBackend.h"
 #include "SqliteBackend.h"
+#include "StorePreparer.h"
 #include "qzdb/Address.h"
 #include "qzdb/Backend.h"
 
 namespace {
+
+std::atomic<QZStorePreparer> g_preparer{nullptr};
 
 bool startsWith(const std::string& text, const char* prefix)
 {
@@ -35,9 +39,28 @@ IQZDBBackend* openBackend(const std::string& address, std::string& error)
 
 }  // namespace
 
+QZStorePreparer CurrentStorePreparer()
+{
+    return g_preparer.load();
+}
+
+bool PrepareStore(IQZDBBackend& backend, std::string& error)
+{
+    QZStorePreparer preparer = g_preparer.load();
+    return preparer == nullptr || preparer(backend, error);
+}
+
+// Installs `preparer`; true when it was not the one in force already.
+bool InstallStorePreparer(QZStorePreparer preparer)
+{
+    return g_preparer.exchange(preparer) != preparer;
+}
+
 IQZDBBackend* QZOpenBackend(const std::string& address, std::string& error)
 {
     IQZDBBackend* backend = openBackend(address, error);
-    if (backend) WarnOfUnusableHistoryVersions(*backend);
-    return backend;
+    if (backend == nullptr || PrepareStore(*backend, error)) return backend;
+    error = "cannot prepare the database " + WithoutPassword(address, address) + ": " + WithoutPassword(error, address);
+    backend->Release();
+    return nullptr;
 }

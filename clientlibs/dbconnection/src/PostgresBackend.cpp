@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "PostgresLargeObject.h"
-#include "PostgresSchema.h"
 #include "PostgresSession.h"
 #include "PostgresTransaction.h"
 #include "RowQuery.h"
@@ -92,6 +91,8 @@ public:
         : m_session(std::move(session)), m_maxBlobSize(maxBlobSize)
     {
     }
+
+    Dialect Kind() const override { return Dialect::Postgres; }
 
     bool Execute(const std::string& statement, std::string& error) override
     {
@@ -272,8 +273,7 @@ IQZDBBackend* OpenPostgresBackend(const std::string& address, std::string& error
     }
     PostgresSession session;
     std::uint64_t limit = 0;
-    if (!session.Open(address, error) || !EnsurePostgresSchema(session, error) ||
-        !largestValue(session, limit, error)) {
+    if (!session.Open(address, error) || !largestValue(session, limit, error)) {
         error = "cannot open the PostgreSQL database: " + error;
         return nullptr;
     }

@@ -2,8 +2,8 @@
 //
 // Text travels as UTF-8 (the connection has already converted the client's GBK), so that
 // both backends store exactly the same text for the same GBK input. A file's content is a
-// large object: DocContent holds its oid, and a trigger on the table removes it when the row
-// goes or the content is replaced. One value holds up to (2^31 - 1) chunks of a quarter page,
+// large object: the row's content column holds its oid, and the table's owner removes it by a
+// trigger when the row goes or the content is replaced. One value holds up to (2^31 - 1) chunks of a quarter page,
 // just under 4 TiB with the usual 8 KiB pages. Large objects belong to the role that wrote
 // them, so every client should connect with the same role (or the server should allow
 // lo_compat_privileges).
@@ -14,7 +14,6 @@
 #include "qzdb/Backend.h"
 
 // Connects to the server at `address` ("postgresql://..." or "postgres://..."), sets the
-// session up for UTF-8 text and creates the UserSettings table, its index and its
-// clean-up trigger when they are missing. Returns a backend with one reference owned by
+// session up for UTF-8 text. Returns a backend with one reference owned by
 // the caller, or null with the reason in `error`.
 IQZDBBackend* OpenPostgresBackend(const std::string& address, std::string& error);

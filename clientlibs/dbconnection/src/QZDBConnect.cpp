@@ -12,11 +12,30 @@
 namespace {
 
 thread_local std::string t_lastError;
+// True while t_lastError holds the reason of a refused write: a query that succeeds after it
+// (a count that checks what the write left, say) keeps that reason, which is the one the
+// caller reports. The next write that succeeds clears it.
+thread_local bool t_writeFailed = false;
 
 bool failWith(std::string reason)
 {
     t_lastError = std::move(reason);
+    t_writeFailed = false;
     return false;
+}
+
+// The reason of a write that failed; kept by the queries that follow.
+bool writeFailedWith(std::string reason)
+{
+    t_lastError = std::move(reason);
+    t_writeFailed = true;
+    return false;
+}
+
+// A query succeeded: its success clears the reason of an earlier query, not of a write.
+void querySucceeded()
+{
+    if (!t_writeFailed) t_lastError.clear();
 }
 
 // Checks that a call can reach the database and converts its statement to UTF-8. False,
@@ -39,7 +58,7 @@ bool query(IQZDBBackend* backend, const CString& statement, const CString& dbNam
     if (!prepareCall(backend, statement, dbName, sql)) return false;
     std::string error;
     if (!backend->QueryColumn(sql, values, error)) return failWith(error);
-    t_lastError.clear();
+    querySucceeded();
     return true;
 }
 
@@ -89,10 +108,11 @@ int CQZDBConnect::ExecuteSQLStatement(CString statement, CString dbName)
     if (!prepareCall(m_pBackend, statement, dbName, sql)) return 0;
     std::string error;
     if (!m_pBackend->Execute(sql, error)) {
-        failWith(error);
+        writeFailedWith(error);
         return 0;
     }
     t_lastError.clear();
+    t_writeFailed = false;
     return 1;
 }
 
@@ -151,6 +171,6 @@ long long CQZDBConnect::GetColumnSize(CString rowQuery, CString column, CString 
         failWith(error);
         return -1;
     }
-    t_lastError.clear();
+    querySucceeded();
     return static_cast<long long>(size);
 }

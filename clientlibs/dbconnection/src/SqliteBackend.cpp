@@ -1,6 +1,7 @@
 #include "SqliteBackend.h"
 
 #include <sqlite3.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <charconv>
@@ -13,9 +14,8 @@
 #include "RowQuery.h"
 #include "SqliteFailure.h"
 #include "SqliteHandles.h"
-#include "SqliteHistory.h"
 #include "SqliteJournal.h"
-#include "SqliteSchema.h"
+#include "SqliteKeeping.h"
 #include "qzdb/RefCounted.h"
 
 namespace {
@@ -87,16 +87,26 @@ private:
 
 class SqliteBackend final : public RefCounted<IQZDBBackend> {
 public:
-    SqliteBackend(SqliteDatabase db, std::string whyReadOnly)
-        : m_db(std::move(db)), m_whyReadOnly(std::move(whyReadOnly))
+    SqliteBackend(SqliteDatabase db, std::optional<std::string> whyReadOnly)
+        : m_db(std::move(db)), m_onlyReads(whyReadOnly.has_value()), m_whyReadOnly(whyReadOnly.value_or(""))
     {
     }
 
     sqlite3* handle() const { return m_db.get(); }
 
+    Dialect Kind() const override { return Dialect::Sqlite; }
+    bool OnlyReads() const override { return m_onlyReads; }
+    bool SetKeepRule(const KeepRule& rule, std::string& error) override
+    {
+        if (!IsUsableRule(rule, error)) return false;
+        m_keep = rule;
+        return true;
+    }
+
     bool Execute(const std::string& statement, std::string& error) override
     {
-        std::optional<std::string> removal = RemovalCondition(statement);
+        std::optional<std::string> removal;
+        if (m_keep) removal = RemovalCondition(statement, m_keep->table);
         return removal ? removeRows(statement, *removal, error) : run(statement, {}, nullptr, error);
     }
 
@@ -128,9 +138,9 @@ public:
                   const std::function<void(const BlobHeader& header)>& onStart, const ChunkSink& sink,
                   std::string& error) override;
 
-    // Sets the connection up and creates the table when missing. False with the reason.
-    bool prepareSchema(std::string& error);
-    // Sets a connection that may only read up; the table must be there. False with the reason.
+    // Sets a connection that may write up. False with the reason.
+    bool prepareWriting(std::string& error);
+    // Sets a connection that may only read up. False with the reason.
     bool prepareReadOnly(std::string& error);
 
 private:
@@ -160,7 +170,9 @@ private:
                    std::string& error);
 
     SqliteDatabase m_db;
-    std::string m_whyReadOnly;  // why the connection only reads; empty when that is not known
+    bool m_onlyReads;
+    std::string m_whyReadOnly;       // why the connection only reads; empty when that is not known
+    std::optional<KeepRule> m_keep;  // what the table's owner keeps of replaced values
 };
 
 // Compiles exactly one statement: a text holding a second one is refused, so no value
@@ -223,8 +235,9 @@ bool SqliteBackend::run(const std::string& sql, std::initializer_list<sqlite3_in
     return true;
 }
 
-// Runs `statement`, a removal of UserSettings rows on `condition`, in one transaction (the
-// caller's, when one is open) with the large content of those rows kept chunk by chunk first.
+// Runs `statement`, a removal of rows of the kept table on `condition`, in one transaction
+// (the caller's, when one is open) with the large values of those rows kept chunk by chunk
+// first.
 bool SqliteBackend::removeRows(const std::string& statement, const std::string& condition, std::string& error)
 {
     SqliteStatement checked;
@@ -236,13 +249,13 @@ bool SqliteBackend::removeRows(const std::string& statement, const std::string& 
            run(statement, {}, nullptr, error) && (!own || transaction.Commit(error));
 }
 
-// Keeps the content of the UserSettings rows on `condition` that hold at least
-// kLargeRemovedContent bytes, and empties it in the rows. A condition that does not read as an
-// expression inside a query (a removal with ORDER BY, say) leaves every row to the trigger.
+// Keeps the values of the rows on `condition` that hold at least the rule's size of a large
+// removed value, and empties them in the rows. A condition that does not read as an
+// expression inside a query (a removal with ORDER BY, say) leaves every row to the triggers.
 bool SqliteBackend::keepLargeRemovedContent(const std::string& condition, std::string& error)
 {
-    const std::string query = "SELECT rowid FROM UserSettings WHERE (" + condition +
-                              ") AND length(DocContent) >= " + std::to_string(kLargeRemovedContent);
+    const std::string query = "SELECT rowid FROM " + m_keep->table + " WHERE (" + condition + ") AND length(" +
+                              m_keep->column + ") >= " + std::to_string(m_keep->largeRemoved);
     SqliteStatement compiled;
     std::string ignored;
     if (!compile(query, compiled, ignored)) return true;
@@ -255,12 +268,13 @@ bool SqliteBackend::keepLargeRemovedContent(const std::string& condition, std::s
             error = "a row to remove has no number";
             return false;
         }
-        if (!KeepRemovedContent(m_db.get(), rowid, error)) return false;
+        // SQLite's message alone would not say why a read-only database refuses the copy.
+        if (!KeepRemovedValue(m_db.get(), *m_keep, rowid, error)) return fail(error);
     }
     return true;
 }
 
-bool SqliteBackend::prepareSchema(std::string& error)
+bool SqliteBackend::prepareWriting(std::string& error)
 {
     // Pages of 64 KiB (for a new file; a file that exists keeps its own): a large value
     // moves in 16 times fewer reads and writes than in pages of 4 KiB.
@@ -269,14 +283,12 @@ bool SqliteBackend::prepareSchema(std::string& error)
     const int rc = UseWriteAheadLog(m_db.get());
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) return fail(error);
     // LIKE compares case as PostgreSQL's does, so both backends answer alike.
-    return run("PRAGMA case_sensitive_like=ON", {}, nullptr, error) && PrepareSqliteSchema(m_db.get(), error);
+    return run("PRAGMA case_sensitive_like=ON", {}, nullptr, error);
 }
 
 bool SqliteBackend::prepareReadOnly(std::string& error)
 {
-    Values none;
-    return run("PRAGMA case_sensitive_like=ON", {}, nullptr, error) &&
-           run("SELECT 1 FROM UserSettings LIMIT 0", {}, &none, error);
+    return run("PRAGMA case_sensitive_like=ON", {}, nullptr, error);
 }
 
 bool SqliteBackend::locateRow(const RowQuery& row, sqlite3_int64& rowid, std::string& error)
@@ -313,9 +325,9 @@ bool SqliteBackend::WriteBlob(const std::string& rowQuery, const std::string& co
     if (size >= kLargeValue) journal.emplace(m_db.get());
     Transaction transaction(m_db.get(), m_whyReadOnly);
     sqlite3_int64 rowid = 0;
-    const bool history = HasHistory(row.table, column);
+    const bool history = m_keep && RuleCovers(*m_keep, row.table, column);
     return transaction.Begin("BEGIN IMMEDIATE", error) && locateRow(row, rowid, error) &&
-           (!history || KeepReplacedContent(m_db.get(), rowid, error)) &&
+           (!history || KeepValue(m_db.get(), *m_keep, rowid, error) || fail(error)) &&
            resize(row, column, rowid, size, stamp, history, error) &&
            streamIn(row, column, rowid, size, source, error) && writeDigest(row, rowid, stamp, history, error) &&
            transaction.Commit(error);
@@ -323,13 +335,16 @@ bool SqliteBackend::WriteBlob(const std::string& rowQuery, const std::string& co
 
 // Sizes the column to `size` zero bytes and writes the stamp's values, in one statement: a
 // row holding a large value is never written whole again, which would read the value into
-// memory. Content with a history was kept already; the row loses every computer's mark, and
-// its hash column carries the mark that tells the triggers so, at the length of the hash
-// that takes its place.
+// memory. A value the keep rule covers was kept already: the rule's values go with the new
+// one, among them the mark that tells the table's triggers so.
 bool SqliteBackend::resize(const RowQuery& row, const std::string& column, sqlite3_int64 rowid, std::uint64_t size,
                            const Stamp* stamp, bool history, std::string& error)
 {
-    const ColumnValues values = stamp ? stamp->values : ColumnValues();
+    ColumnValues values = stamp ? stamp->values : ColumnValues();
+    if (history) {
+        values.insert(values.end(), m_keep->whenReplaced.begin(), m_keep->whenReplaced.end());
+        values.emplace_back(m_keep->markColumn, m_keep->mark);
+    }
     std::string sql = "UPDATE " + row.table + " SET " + column + "=zeroblob(?)";
     for (const auto& entry : values) {
         if (!IsPlainIdentifier(entry.first)) {
@@ -338,7 +353,6 @@ bool SqliteBackend::resize(const RowQuery& row, const std::string& column, sqlit
         }
         sql += ", " + entry.first + "=?";
     }
-    if (history) sql += std::string(", UpdateComputer='', ContentHash='") + kContentKeptMark + "'";
     SqliteStatement statement;
     if (!compile(sql + " WHERE rowid=?", statement, error)) return false;
     int index = 1;
@@ -361,21 +375,26 @@ bool SqliteBackend::runWithText(const std::string& sql, const std::string& text,
     return stepAll(statement.get(), nullptr) == SQLITE_DONE || fail(error);
 }
 
-// Writes the content's digest. Where the row holds the mark, the digest takes its place
-// byte for byte, so the row is not written again; without a digest the mark goes.
+// Writes the content's digest. Where the row holds the keep rule's mark in the digest's
+// column, at the digest's length, the digest takes its place byte for byte, so that the row
+// is not written again; else the mark goes by an update.
 bool SqliteBackend::writeDigest(const RowQuery& row, sqlite3_int64 rowid, const Stamp* stamp, bool history,
                                 std::string& error)
 {
     const bool hasDigest = stamp && stamp->digest;
-    if (!hasDigest)
-        return !history || run("UPDATE " + row.table + " SET ContentHash=NULL WHERE rowid=?", {rowid}, nullptr, error);
+    const std::string clearMark =
+        history ? "UPDATE " + row.table + " SET " + m_keep->markColumn + "=NULL WHERE rowid=?" : std::string();
+    if (!hasDigest) return !history || run(clearMark, {rowid}, nullptr, error);
     const std::string digest = stamp->digest();
     if (!IsPlainIdentifier(stamp->digestColumn) || digest.size() != kDigestLength) {
         error = "the digest or its column cannot be stored";
         return false;
     }
-    if (!history)
-        return runWithText("UPDATE " + row.table + " SET " + stamp->digestColumn + "=? WHERE rowid=?", digest, rowid,
+    const bool inPlace = history && strcasecmp(stamp->digestColumn.c_str(), m_keep->markColumn.c_str()) == 0 &&
+                         m_keep->mark.size() == digest.size();
+    if (!inPlace)
+        return (!history || run(clearMark, {rowid}, nullptr, error)) &&
+               runWithText("UPDATE " + row.table + " SET " + stamp->digestColumn + "=? WHERE rowid=?", digest, rowid,
                            error);
     sqlite3_blob* raw = nullptr;
     if (sqlite3_blob_open(m_db.get(), "main", row.table.c_str(), stamp->digestColumn.c_str(), rowid, 1, &raw) !=
@@ -498,9 +517,9 @@ bool SqliteBackend::ReadBlob(const std::string& rowQuery, const std::string& col
 IQZDBBackend* PrepareSqliteBackend(SqliteDatabase db, const std::optional<std::string>& whyReadOnly, std::string& error,
                                    int& code)
 {
-    auto* backend = new SqliteBackend(std::move(db), whyReadOnly.value_or(""));
+    auto* backend = new SqliteBackend(std::move(db), whyReadOnly);
     sqlite3* raw = backend->handle();
-    if (whyReadOnly ? backend->prepareReadOnly(error) : backend->prepareSchema(error)) return backend;
+    if (whyReadOnly ? backend->prepareReadOnly(error) : backend->prepareWriting(error)) return backend;
     code = sqlite3_errcode(raw);
     backend->Release();
     return nullptr;

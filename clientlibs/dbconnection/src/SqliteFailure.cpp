@@ -31,10 +31,3 @@ bool BusyCameAtOnce(int rc, std::chrono::steady_clock::time_point started)
 {
     return rc == SQLITE_BUSY && std::chrono::steady_clock::now() - started < kAtOnce;
 }
-
-bool SqliteExec(sqlite3* db, const std::string& sql, std::string& error)
-{
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    error = sqlite3_errmsg(db);
-    return false;
-}

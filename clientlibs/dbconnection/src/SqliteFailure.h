@@ -1,5 +1,5 @@
 // The reasons SQLite gives for a failure, made plain where a user must act on them, which
-// busy results are worth running again, and running statements for their effect alone.
+// busy results are worth running again.
 #pragma once
 
 #include <chrono>
@@ -18,6 +18,3 @@ std::string SqliteFailure(sqlite3* db, const std::string& whyReadOnly = "");
 // again from the start may then succeed. A busy result that came after waiting has waited
 // the whole limit, and is not run again.
 bool BusyCameAtOnce(int rc, std::chrono::steady_clock::time_point started);
-
-// Runs `sql` (one statement or several) to its end. False with SQLite's message in `error`.
-bool SqliteExec(sqlite3* db, const std::string& sql, std::string& error);

@@ -19,6 +19,15 @@
 
 class IQZDBBackend : public IQZUnknown {
 public:
+    // The kind of database behind a backend, for the owners of tables, whose statements
+    // differ between them. Stand-ins that tests put in place are Other.
+    enum class Dialect { Other, Sqlite, Postgres };
+    virtual Dialect Kind() const { return Dialect::Other; }
+
+    // True when the connection was opened for reading only (a file this process may not
+    // write): queries work and every write fails saying why.
+    virtual bool OnlyReads() const { return false; }
+
     // Runs an INSERT, UPDATE or DELETE (or schema statement). False on failure, with the
     // database's message in `error`.
     virtual bool Execute(const std::string& statement, std::string& error) = 0;
@@ -36,6 +45,41 @@ public:
 
     // The largest value, in bytes, that one column can hold.
     virtual std::uint64_t MaxBlobSize() const = 0;
+
+    // What a database that copies values (SQLite) does, in the transaction of a write or a
+    // removal, with a value of one column that it replaces or removes, so that the copy moves
+    // chunk by chunk and memory does not grow with the value. The owner of the table gives
+    // every statement; the backend binds the number of the value's row to ?1.
+    struct KeepRule {
+        std::string table;  // the value column whose old values are kept
+        std::string column;
+        // ?1, ?2 = the value's size: adds the row that takes the copy, with a value of ?2
+        // zero bytes in `copyColumn` of `copyTable`; the backend copies into it.
+        std::string addCopy;
+        std::string copyTable;
+        std::string copyColumn;
+        std::string afterCopy;  // ?1: runs after every copy (lets go of older copies)
+        // Set in the statement that sizes a new value. `markColumn` holds `mark` while the
+        // new value is written (triggers learn from it that the old value is kept already);
+        // then the new value's digest takes its place when the stamp stores the digest there,
+        // else the column becomes null.
+        std::vector<std::pair<std::string, std::string>> whenReplaced;
+        std::string markColumn;
+        std::string mark;
+        // A removal of rows ("DELETE FROM <table> ..." through Execute) keeps their values of
+        // at least this size itself and empties them first, leaving the rest to the table's
+        // own triggers.
+        std::uint64_t largeRemoved = 0;
+    };
+    // Applies `rule` to every later write and removal, in place of any earlier rule; a backend
+    // whose database moves values without copying them (PostgreSQL's large objects) ignores
+    // it. False, with the reason in `error`, for a rule whose names are not plain identifiers.
+    virtual bool SetKeepRule(const KeepRule& rule, std::string& error)
+    {
+        (void)rule;
+        (void)error;
+        return true;
+    }
 
     // Chunk producer for WriteBlob: fills up to `capacity` bytes of `buffer` and returns how
     // many it filled, or -1 on a read error.
@@ -97,8 +141,16 @@ public:
 };
 
 // Opens a backend for a database address (UTF-8): "postgresql://..." or "postgres://...",
-// "sqlite:PATH", or a plain file path for SQLite. Creates the UserSettings table when it is
-// missing. Warns on standard error when the stored number of kept versions is no number
-// (qzdb/HistoryVersions.h). Returns a backend with one reference owned by the caller, or null
-// with the reason in `error`, which never holds the address's password.
+// "sqlite:PATH", or a plain file path for SQLite, and hands it to the store preparer when one
+// is set. Returns a backend with one reference owned by the caller, or null with the reason
+// in `error`, which never holds the address's password.
 QZ_VISIBLE IQZDBBackend* QZOpenBackend(const std::string& address, std::string& error);
+
+// Makes a database that was just opened ready for the tables of its users (creates them when
+// missing, gives the backend their rules). False with the reason in `error`: the open fails.
+using QZStorePreparer = bool (*)(IQZDBBackend& backend, std::string& error);
+// Sets the preparer that every later QZOpenBackend runs, and runs it at once on the current
+// connection's database when one is open and was not prepared by it (a failure there is
+// printed on standard error; the statements that need the tables then fail with the
+// database's reason). Setting the same preparer again does nothing.
+QZ_VISIBLE void QZSetStorePreparer(QZStorePreparer preparer);

@@ -1,7 +1,10 @@
 #include "PostgresSchema.h"
 
-#include "PostgresTransaction.h"
-#include "qzdb/HistoryVersions.h"
+#include <optional>
+#include <vector>
+
+#include "StoreTransaction.h"
+#include "qzstore/HistoryVersions.h"
 
 namespace {
 
@@ -157,39 +160,37 @@ const char* const kUpToDate =
     " AND tgname = 'usersettings_onerowperfile')"
     " AND to_regprocedure('usersettings_keptversions()') IS NOT NULL";
 
-bool isTrue(PostgresSession& session, const char* query, bool& answer, std::string& error)
+// The answer of a query of one boolean.
+bool isTrue(IQZDBBackend& backend, const char* query, bool& answer, std::string& error)
 {
-    PostgresResult result;
-    if (!session.Run(query, result, error)) return false;
-    answer = result.Value(0, 0) == "t";
+    std::vector<std::optional<std::string>> values;
+    if (!backend.QueryColumn(query, values, error)) return false;
+    answer = values.size() == 1 && values[0] == "t";
     return true;
 }
 
-bool tableExists(PostgresSession& session, bool& exists, std::string& error)
+// True when the table is there and up to date.
+bool isCurrent(IQZDBBackend& backend, bool& current, std::string& error)
 {
-    PostgresResult result;
-    if (!session.Run(kTableExists, result, error)) return false;
-    exists = result.Value(0, 0) == "t";
-    return true;
+    bool exists = false;
+    current = false;
+    return isTrue(backend, kTableExists, exists, error) && (!exists || isTrue(backend, kUpToDate, current, error));
 }
 
 }  // namespace
 
-bool EnsurePostgresSchema(PostgresSession& session, std::string& error)
+bool PreparePostgresStore(IQZDBBackend& backend, std::string& error)
 {
-    bool exists = false;
-    if (!tableExists(session, exists, error)) return false;
     bool current = false;
-    if (exists && !isTrue(session, kUpToDate, current, error)) return false;
+    if (!isCurrent(backend, current, error)) return false;
     if (current) return true;
-    PostgresTransaction transaction(session);
-    if (!transaction.Begin("BEGIN", error) || !session.Run(kTakeCreationLock, error)) return false;
+    StoreTransaction transaction(backend);
+    if (!transaction.Begin("BEGIN", error) || !backend.Execute(kTakeCreationLock, error)) return false;
     // Another process may have brought the tables up to date while this one waited.
-    if (!tableExists(session, exists, error)) return false;
-    if (exists && !isTrue(session, kUpToDate, current, error)) return false;
+    if (!isCurrent(backend, current, error)) return false;
     if (!current) {
         for (const char* statement : kCreateStatements)
-            if (!session.Run(statement, error)) return false;
+            if (!backend.Execute(statement, error)) return false;
     }
     return transaction.Commit(error);
 }

@@ -6,11 +6,11 @@
 
 #include <string>
 
-struct sqlite3;
+#include "qzdb/Backend.h"
 
 // True when the table has every column of this program and the content comes last, so that
 // it needs no rebuild. False when it does, or is missing, or cannot be read.
-bool HasCurrentTable(sqlite3* db);
+bool HasCurrentTable(IQZDBBackend& backend);
 
 // Inside the caller's write transaction: creates the table when it is missing, or rebuilds a
 // table that has the documented columns but is not current. The rebuild keeps every row with
@@ -18,4 +18,4 @@ bool HasCurrentTable(sqlite3* db);
 // other programs added (their type, NOT NULL and default), and the indexes and triggers on
 // the table. A table without the documented columns is left as it is: statements that need
 // what it lacks fail with the database's reason. False with SQLite's message in `error`.
-bool CreateOrRebuildTable(sqlite3* db, std::string& error);
+bool CreateOrRebuildTable(IQZDBBackend& backend, std::string& error);

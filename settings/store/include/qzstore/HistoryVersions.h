@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "QZDBConnection.h"
 #include "fw/Export.h"
 
 inline constexpr int kDefaultHistoryVersions = 10;
@@ -19,3 +20,13 @@ inline constexpr char kSelectHistoryVersions[] = "SELECT Value FROM UserSettings
 // kMaxHistoryVersions. Nothing for any other text: a sign, a blank, a fraction, an exponent,
 // the empty text, a larger number. The schemas of both backends apply the same rule in SQL.
 QZ_VISIBLE std::optional<int> QZParseHistoryVersions(std::string_view text);
+
+// The number of versions kept now: the stored option, or kDefaultHistoryVersions when it is
+// missing or no such number. False when the database could not answer, with the reason in
+// CQZDBConnect::LastError().
+QZ_VISIBLE bool QZReadHistoryVersions(CQZDBConnect& db, int& kept);
+
+// Keeps `kept` versions (from 0 to kMaxHistoryVersions) from now on, adding the option's row
+// when it is missing. False when the database refused, with the reason in
+// CQZDBConnect::LastError().
+QZ_VISIBLE bool QZWriteHistoryVersions(CQZDBConnect& db, int kept);

@@ -1,4 +1,4 @@
-#include "qzdb/HistoryVersions.h"
+#include "qzstore/HistoryVersions.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,8 +6,14 @@
 #include <vector>
 
 #include "HistoryVersionsWarning.h"
+#include "qzcore/Names.h"
 
 namespace {
+
+// Sets the option, adding its row when it is missing.
+const char kSetHistoryVersions[] =
+    "INSERT INTO UserSettingsOptions (Name, Value) VALUES ('HistoryVersions', '%d') "
+    "ON CONFLICT (Name) DO UPDATE SET Value = excluded.Value";
 
 // How much of a stored value a warning shows.
 constexpr std::size_t kShownBytes = 40;
@@ -52,4 +58,20 @@ void WarnOfUnusableHistoryVersions(IQZDBBackend& backend)
                  "QZDBConnection: warning: HistoryVersions in the table UserSettingsOptions is %s, not a whole "
                  "number from 0 to %d: the last %d versions of each stored file are kept\n",
                  shown(values[0]).c_str(), kMaxHistoryVersions, kDefaultHistoryVersions);
+}
+
+bool QZReadHistoryVersions(CQZDBConnect& db, int& kept)
+{
+    CStringArray values;
+    if (db.GetRecordInfo(kSelectHistoryVersions, values, qzcore::kDatabaseName) < 0) return false;
+    kept = values.IsEmpty() ? kDefaultHistoryVersions
+                            : QZParseHistoryVersions(values[0].c_str()).value_or(kDefaultHistoryVersions);
+    return true;
+}
+
+bool QZWriteHistoryVersions(CQZDBConnect& db, int kept)
+{
+    CString statement;
+    statement.Format(kSetHistoryVersions, kept);
+    return db.ExecuteSQLStatement(statement, qzcore::kDatabaseName) != 0;
 }

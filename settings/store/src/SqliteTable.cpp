@@ -1,16 +1,11 @@
 #include "SqliteTable.h"
 
-#include <sqlite3.h>
 #include <strings.h>
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
 #include <optional>
 #include <vector>
-
-#include "SqliteFailure.h"
-#include "SqliteHandles.h"
 
 namespace {
 
@@ -67,36 +62,30 @@ struct Column {
     std::optional<std::string> defaultValue;
 };
 
-std::optional<std::string> textOf(sqlite3_stmt* statement, int index)
-{
-    const unsigned char* text = sqlite3_column_text(statement, index);
-    if (text == nullptr) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(text));
-}
+using Values = std::vector<std::optional<std::string>>;
 
-// Runs the query `sql` and hands each row to `take`.
-bool eachRow(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& take, std::string& error)
+// One field of every column of the table, in the columns' order.
+bool columnField(IQZDBBackend& backend, const char* field, Values& values, std::string& error)
 {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    SqliteStatement statement(raw);
-    if (rc == SQLITE_OK)
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) take(raw);
-    if (rc == SQLITE_DONE) return true;
-    error = sqlite3_errmsg(db);
-    return false;
+    return backend.QueryColumn(std::string("SELECT ") + field + " FROM pragma_table_info('UserSettings') ORDER BY cid",
+                               values, error);
 }
 
 // The columns UserSettings has now, in their order; none when it is missing.
-bool readColumns(sqlite3* db, std::vector<Column>& columns, std::string& error)
+bool readColumns(IQZDBBackend& backend, std::vector<Column>& columns, std::string& error)
 {
-    return eachRow(
-        db, "PRAGMA table_info(UserSettings)",
-        [&](sqlite3_stmt* row) {
-            columns.push_back({textOf(row, 1).value_or(""), textOf(row, 2).value_or(""),
-                               sqlite3_column_int(row, 3) != 0, textOf(row, 4)});
-        },
-        error);
+    Values names, types, notNulls, defaults;
+    if (!columnField(backend, "name", names, error) || !columnField(backend, "type", types, error) ||
+        !columnField(backend, "\"notnull\"", notNulls, error) || !columnField(backend, "dflt_value", defaults, error))
+        return false;
+    if (types.size() != names.size() || notNulls.size() != names.size() || defaults.size() != names.size()) {
+        error = "the table's columns changed while they were read";
+        return false;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        columns.push_back(
+            {names[i].value_or(""), types[i].value_or(""), notNulls[i].value_or("0") != "0", defaults[i]});
+    return true;
 }
 
 bool sameName(const std::string& a, const char* b)
@@ -176,41 +165,43 @@ std::string columnList(const std::vector<Column>& columns)
     return list;
 }
 
-bool tableObjects(sqlite3* db, std::vector<std::string>& objects, std::string& error)
+bool tableObjects(IQZDBBackend& backend, std::vector<std::string>& objects, std::string& error)
 {
-    return eachRow(
-        db, kTableObjects, [&](sqlite3_stmt* row) { objects.push_back(textOf(row, 0).value_or("")); }, error);
+    Values values;
+    if (!backend.QueryColumn(kTableObjects, values, error)) return false;
+    for (const auto& value : values) objects.push_back(value.value_or(""));
+    return true;
 }
 
 // Gives the rebuilt table its name. The older way of renaming leaves the views and triggers
 // of other tables alone: the current one checks them all and fails on any that names
 // UserSettings, which is missing at this moment.
-bool renameUpgradeTable(sqlite3* db, std::string& error)
+bool renameUpgradeTable(IQZDBBackend& backend, std::string& error)
 {
-    if (!SqliteExec(db, "PRAGMA legacy_alter_table=ON", error)) return false;
-    const bool renamed = SqliteExec(db, std::string("ALTER TABLE ") + kUpgradeTable + " RENAME TO UserSettings", error);
+    if (!backend.Execute("PRAGMA legacy_alter_table=ON", error)) return false;
+    const bool renamed =
+        backend.Execute(std::string("ALTER TABLE ") + kUpgradeTable + " RENAME TO UserSettings", error);
     std::string ignored;
-    SqliteExec(db, "PRAGMA legacy_alter_table=OFF", ignored);
+    backend.Execute("PRAGMA legacy_alter_table=OFF", ignored);
     return renamed;
 }
 
 // Rebuilds the table: a new table takes every row, the count of IDs, and then the name, the
 // indexes and the triggers. Every stored content is copied once, row by row.
-bool rebuildTable(sqlite3* db, const std::vector<Column>& columns, std::string& error)
+bool rebuildTable(IQZDBBackend& backend, const std::vector<Column>& columns, std::string& error)
 {
     std::vector<std::string> objects;
     const std::string copied = columnList(columns);
-    if (!tableObjects(db, objects, error) ||
-        !SqliteExec(db, std::string("CREATE TABLE ") + kUpgradeTable + " (" + rebuiltColumns(columns) + ")", error) ||
-        !SqliteExec(
-            db,
+    if (!tableObjects(backend, objects, error) ||
+        !backend.Execute(std::string("CREATE TABLE ") + kUpgradeTable + " (" + rebuiltColumns(columns) + ")", error) ||
+        !backend.Execute(
             std::string("INSERT INTO ") + kUpgradeTable + " (" + copied + ") SELECT " + copied + " FROM UserSettings",
             error) ||
-        !SqliteExec(db, kDropUpgradeSequence, error) || !SqliteExec(db, kKeepSequence, error) ||
-        !SqliteExec(db, "DROP TABLE UserSettings", error) || !renameUpgradeTable(db, error))
+        !backend.Execute(kDropUpgradeSequence, error) || !backend.Execute(kKeepSequence, error) ||
+        !backend.Execute("DROP TABLE UserSettings", error) || !renameUpgradeTable(backend, error))
         return false;
     return std::all_of(objects.begin(), objects.end(),
-                       [&](const std::string& object) { return SqliteExec(db, object, error); });
+                       [&](const std::string& object) { return backend.Execute(object, error); });
 }
 
 std::string createTable()
@@ -222,18 +213,18 @@ std::string createTable()
 
 }  // namespace
 
-bool HasCurrentTable(sqlite3* db)
+bool HasCurrentTable(IQZDBBackend& backend)
 {
     std::vector<Column> columns;
     std::string ignored;
-    return readColumns(db, columns, ignored) && isCurrent(columns);
+    return readColumns(backend, columns, ignored) && isCurrent(columns);
 }
 
-bool CreateOrRebuildTable(sqlite3* db, std::string& error)
+bool CreateOrRebuildTable(IQZDBBackend& backend, std::string& error)
 {
     std::vector<Column> columns;
-    if (!readColumns(db, columns, error)) return false;
-    if (columns.empty()) return SqliteExec(db, createTable(), error);
+    if (!readColumns(backend, columns, error)) return false;
+    if (columns.empty()) return backend.Execute(createTable(), error);
     if (isCurrent(columns) || !hasDocumentedColumns(columns)) return true;
-    return rebuildTable(db, columns, error);
+    return rebuildTable(backend, columns, error);
 }

@@ -1,16 +1,25 @@
 #include "SqliteSchema.h"
 
-#include <sqlite3.h>
-
+#include <cstdint>
+#include <optional>
 #include <vector>
 
-#include "SqliteFailure.h"
-#include "SqliteHandles.h"
-#include "SqliteHistory.h"
 #include "SqliteTable.h"
-#include "qzdb/HistoryVersions.h"
+#include "StoreTransaction.h"
+#include "qzstore/HistoryVersions.h"
 
 namespace {
+
+// The text that an overwrite through the transfer library puts in ContentHash while it runs:
+// it tells the triggers that the old content is kept already, and has the length of a hash,
+// so that the hash can take its place without the row being written again. No hash ever
+// reads so.
+const char kContentKeptMark[] = "#kept-while-the-content-is-written##############################";
+static_assert(sizeof(kContentKeptMark) == 65, "the mark has the length of a SHA-256 in hex");
+
+// Content from this size up is kept chunk by chunk before a removal: the trigger's copy holds
+// a value in memory several times over.
+constexpr std::uint64_t kLargeRemovedContent = 1 << 20;
 
 // The index of the table; the history table, which holds the content a row held before an
 // overwrite or a removal (version numbers count up per log name and file path name); the
@@ -32,8 +41,8 @@ const char* const kCreateStatements[] = {
     "CREATE TABLE IF NOT EXISTS UserSettingsOptions (Name TEXT PRIMARY KEY, Value TEXT)",
     "INSERT OR IGNORE INTO UserSettingsOptions (Name, Value) VALUES ('HistoryVersions', '10')",
     // New content reaches no computer yet: every computer's mark goes with the old content,
-    // in the same transaction that stores the new one (the transfer library clears the marks
-    // itself, in the statement that sizes the content).
+    // in the same transaction that stores the new one (a transfer clears the marks by the
+    // keep rule below, in the statement that sizes the content).
     "CREATE TRIGGER IF NOT EXISTS UserSettings_ClearMarks AFTER UPDATE OF DocContent ON UserSettings "
     "WHEN NEW.UpdateComputer IS NOT '' "
     "BEGIN UPDATE UserSettings SET UpdateComputer = '' WHERE ID = NEW.ID; END",
@@ -64,8 +73,8 @@ std::string keptVersionsView()
 
 // What an overwrite or a removal does with the content it replaces: keeps it as the next
 // version of its file, and lets go of the versions beyond the number the options keep. An
-// overwrite through the transfer library has kept it already, chunk by chunk, and says so
-// with its mark in ContentHash.
+// overwrite through the transfer library has kept it already, chunk by chunk (the keep rule
+// below), and says so with its mark in ContentHash.
 //
 // The content is read through the row, not through OLD: a trigger that names OLD.DocContent
 // makes every update of the column read the old value whole into memory, even one the
@@ -111,17 +120,17 @@ constexpr int kObjects = 8;
 // Creates what is missing. The triggers that keep old content are made anew: those of older
 // programs read the option as it is, and a value that is no number made them keep nothing or
 // fail.
-bool createAll(sqlite3* db, std::string& error)
+bool createAll(IQZDBBackend& backend, std::string& error)
 {
-    if (!CreateOrRebuildTable(db, error)) return false;
+    if (!CreateOrRebuildTable(backend, error)) return false;
     for (const char* statement : kCreateStatements)
-        if (!SqliteExec(db, statement, error)) return false;
-    if (!SqliteExec(db, keptVersionsView(), error)) return false;
+        if (!backend.Execute(statement, error)) return false;
+    if (!backend.Execute(keptVersionsView(), error)) return false;
     for (const KeepTrigger& trigger : keepTriggers()) {
         std::string create =
             std::string("CREATE TRIGGER ") + trigger.name + " " + trigger.event + " ON UserSettings " + trigger.when;
-        if (!SqliteExec(db, std::string("DROP TRIGGER IF EXISTS ") + trigger.name, error) ||
-            !SqliteExec(db, create + kKeepOldContent, error))
+        if (!backend.Execute(std::string("DROP TRIGGER IF EXISTS ") + trigger.name, error) ||
+            !backend.Execute(create + kKeepOldContent, error))
             return false;
     }
     return true;
@@ -129,22 +138,73 @@ bool createAll(sqlite3* db, std::string& error)
 
 // True when the file holds every table, column and trigger already, so that opening it
 // needs no write (and works on a file that cannot be written).
-bool upToDate(sqlite3* db)
+bool upToDate(IQZDBBackend& backend)
 {
-    if (!HasCurrentTable(db)) return false;
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, kCountObjects, -1, &raw, nullptr) != SQLITE_OK) return false;
-    SqliteStatement statement(raw);
-    return sqlite3_step(raw) == SQLITE_ROW && sqlite3_column_int(raw, 0) == kObjects;
+    std::vector<std::optional<std::string>> count;
+    std::string ignored;
+    return HasCurrentTable(backend) && backend.QueryColumn(kCountObjects, count, ignored) && count.size() == 1 &&
+           count[0] == std::to_string(kObjects);
+}
+
+// Creates what is missing in one write transaction, so that processes opening the same file
+// at once take turns and a failure changes nothing.
+bool createMissing(IQZDBBackend& backend, std::string& error)
+{
+    if (upToDate(backend)) return true;
+    StoreTransaction transaction(backend);
+    return transaction.Begin("BEGIN IMMEDIATE", error) && createAll(backend, error) && transaction.Commit(error);
+}
+
+// A new version of the row's file, with room for its content. Written with VALUES: SQLite
+// sizes a zero-filled value without holding it in memory there, and not in INSERT ... SELECT.
+const char kAddVersion[] =
+    "INSERT INTO UserSettingsHistory "
+    "(UserLogName, FilePathName, Version, ContentHash, StoredAt, StoredBy, Remark, ReplacedAt, Content) VALUES ("
+    "(SELECT UserLogName FROM UserSettings WHERE rowid=?1), (SELECT FilePathName FROM UserSettings WHERE rowid=?1), "
+    "(SELECT COALESCE(MAX(h.Version), 0) + 1 FROM UserSettingsHistory h JOIN UserSettings u "
+    "ON h.UserLogName = u.UserLogName AND h.FilePathName = u.FilePathName WHERE u.rowid=?1), "
+    "(SELECT ContentHash FROM UserSettings WHERE rowid=?1), (SELECT StoredAt FROM UserSettings WHERE rowid=?1), "
+    "(SELECT StoredBy FROM UserSettings WHERE rowid=?1), (SELECT Remark FROM UserSettings WHERE rowid=?1), "
+    "strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), zeroblob(?2))";
+
+// The versions of the row's file beyond the number the options keep.
+const char kDropOldVersions[] =
+    "DELETE FROM UserSettingsHistory WHERE ID IN (SELECT h.ID FROM UserSettingsHistory h JOIN UserSettings u "
+    "ON h.UserLogName = u.UserLogName AND h.FilePathName = u.FilePathName WHERE u.rowid = ?1 AND h.Version <= "
+    "(SELECT MAX(x.Version) FROM UserSettingsHistory x WHERE x.UserLogName = u.UserLogName "
+    "AND x.FilePathName = u.FilePathName) "
+    "- (SELECT Versions FROM UserSettingsKeptVersions))";
+
+// What the backend does with content that a transfer replaces or a removal of large content
+// removes: the same as the triggers above, chunk by chunk, and the marks go with it.
+IQZDBBackend::KeepRule keepRule()
+{
+    IQZDBBackend::KeepRule rule;
+    rule.table = "UserSettings";
+    rule.column = "DocContent";
+    rule.addCopy = kAddVersion;
+    rule.copyTable = "UserSettingsHistory";
+    rule.copyColumn = "Content";
+    rule.afterCopy = kDropOldVersions;
+    rule.whenReplaced = {{"UpdateComputer", ""}};
+    rule.markColumn = "ContentHash";
+    rule.mark = kContentKeptMark;
+    rule.largeRemoved = kLargeRemovedContent;
+    return rule;
 }
 
 }  // namespace
 
-bool PrepareSqliteSchema(sqlite3* db, std::string& error)
+bool PrepareSqliteStore(IQZDBBackend& backend, std::string& error)
 {
-    if (upToDate(db)) return true;
-    if (!SqliteExec(db, "BEGIN IMMEDIATE", error)) return false;
-    if (createAll(db, error) && SqliteExec(db, "COMMIT", error)) return true;
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
+    if (backend.OnlyReads()) {
+        std::vector<std::optional<std::string>> none;
+        if (!backend.QueryColumn("SELECT 1 FROM UserSettings LIMIT 0", none, error)) {
+            error = "the database opens for reading only, so its tables cannot be made: " + error;
+            return false;
+        }
+    } else if (!createMissing(backend, error)) {
+        return false;
+    }
+    return backend.SetKeepRule(keepRule(), error);
 }
