@@ -12,7 +12,7 @@ packages=(
   libcli11-dev libssl-dev nlohmann-json3-dev
   libcairo2-dev libpango1.0-dev fonts-wqy-zenhei zlib1g-dev
   time clang libclang-rt-14-dev
-  man-db systemd
+  man-db systemd lintian
 )
 [ "${1:-}" = bench ] && packages+=(gnuplot-nox)
 
