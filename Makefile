@@ -2,11 +2,12 @@
 #   make demo   roam one user's settings between two computers on a SQLite file
 #   make test   build normal and sanitizer builds and run the whole suite on SQLite and PostgreSQL
 #   make stress kill -9 at 1,000 random moments of downloads and uploads
+#   make package the Debian packages of the libraries, their headers and the tools
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_WERROR=ON
 
-.PHONY: demo test deps build build-asan bench stress fuzz clean format
+.PHONY: demo test deps build build-asan bench stress fuzz clean format package
 
 deps:
 	@bash scripts/deps.sh
@@ -31,6 +32,14 @@ bench: build
 # kill -9 at 1,000 random moments of downloads and uploads (KILLS=N for another count).
 stress: build
 	@bash tests/kill9.sh build/bin/qzsettings $(or $(KILLS),1000)
+
+# The Debian packages, made from `build` (configured and built first when it is not there)
+# into build/packages.
+package: deps
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS)
+	cd build && cpack --config CPackConfig.cmake -B packages
+	@echo "Debian packages:" && ls -1 "$$PWD"/build/packages/*.deb
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -13,7 +13,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-wqy-zenhei zlib1g-dev libx11-dev
   xvfb xdotool x11-apps
   time clang libclang-rt-14-dev
-  man-db systemd
+  man-db systemd lintian
 )
 [ "${1:-}" = bench ] && packages+=(gnuplot-nox)
 
