@@ -1,10 +1,9 @@
 // CStringFind against the searches a user would otherwise reach for: POSIX regcomp/regexec
 // (glibc, extended syntax) and std::regex, on the same patterns and texts in one run. Each
-// engine reports the whole match; the table gives each one's best time over several runs
-// and how many times slower the others are than CStringFind. When QZ_BENCH_RESULTS names a
-// file, one row per case and rival engine is appended to it, tab-separated: the work, the
-// rival, CStringFind's and the rival's microseconds, the unit, and the goal (below 1 times
-// the rival's time).
+// engine reports the whole match and its groups, as CStringFind does; the table gives each one's best time over several
+// runs and how many times slower the others are than CStringFind. When QZ_BENCH_RESULTS names a file, one row per case
+// and rival engine is appended to it, tab-separated: the work, the rival, CStringFind's and the rival's microseconds,
+// the unit, and the goal (below 1 times the rival's time).
 #include <regex.h>
 
 #include <algorithm>
@@ -43,6 +42,16 @@ std::string Words(std::size_t size, const std::string& tail)
     return text + tail;
 }
 
+// `size` bytes of the pairs "ab" and "ba" in a random order.
+std::string AbPairs(std::size_t size)
+{
+    std::mt19937 random(7);
+    std::string text;
+    text.reserve(size);
+    while (text.size() < size) text += (random() & 1) ? "ab" : "ba";
+    return text;
+}
+
 // Best time in seconds of `run` over a few runs; `run` returns the match offset.
 double BestTime(const std::function<long()>& run, long& offset)
 {
@@ -69,8 +78,11 @@ double TimePosix(const Case& c, long& offset)
     if (regcomp(&compiled, c.pattern.c_str(), REG_EXTENDED) != 0) return -1;
     const double seconds = BestTime(
         [&] {
-            regmatch_t match[1];
-            return regexec(&compiled, c.text.c_str(), 1, match, 0) == 0 ? static_cast<long>(match[0].rm_so) : -1L;
+            // Every group's offsets, as CStringFind finds them on every search.
+            regmatch_t match[CStringFind::kMaxGroups + 1];
+            return regexec(&compiled, c.text.c_str(), CStringFind::kMaxGroups + 1, match, 0) == 0
+                       ? static_cast<long>(match[0].rm_so)
+                       : -1L;
         },
         offset);
     regfree(&compiled);
@@ -98,6 +110,12 @@ std::vector<Case> Cases()
         cases.push_back({"(a|aa)*b, " + std::to_string(n) + " a", "(a|aa)*b", std::string(n, 'a')});
     // The same with a b after the a's, so that no search can rule the match out beforehand.
     cases.push_back({"(a|aa)*b, 30 a, c, b", "(a|aa)*b", std::string(30, 'a') + "cb"});
+    // Alternation under repetition over a long text, where pairs of its letters come often.
+    cases.push_back({"alternation, 16 MiB", "(ab|cd)+e", Words(size, " ababcde")});
+    // A long match whose groups must be found across all of it.
+    cases.push_back({"long match, 8 KiB", "x((ab|ba)*)c", "x" + AbPairs(8u << 10) + "c"});
+    // An address after a long run of letters: every position starts a candidate.
+    cases.push_back({"address, 8 KiB", "[a-z]+@[a-z]+\\.com", std::string(8u << 10, 'q') + "@mail.com"});
     return cases;
 }
 

@@ -7,13 +7,6 @@
 
 namespace stringfind {
 
-bool Candidates::At(int position) const
-{
-    if (m_aids.anchored && position > 0) return false;
-    if (m_aids.matchesEmpty) return true;
-    return position < m_length && m_aids.firstBytes[m_text[position]];
-}
-
 int Candidates::Next(int from)
 {
     if (from >= m_length || m_aids.matchesEmpty) return from;
@@ -38,9 +31,21 @@ int Candidates::NextWithPrefix(int from)
 int Candidates::NextByFirstByte(int from)
 {
     const bool* first = m_aids.firstBytes.data();
-    for (int position = from; position < m_length; ++position) {
-        if (!first[m_text[position]]) continue;
-        if (IsBoundary(position)) return position;
+    const unsigned char* text = m_text;
+    int position = from;
+    while (position < m_length) {
+        // Runs of text that no match can begin in are passed eight bytes at a time, with one
+        // branch for all eight.
+        while (position + 8 <= m_length) {
+            const unsigned char* p = text + position;
+            if (first[p[0]] | first[p[1]] | first[p[2]] | first[p[3]] | first[p[4]] | first[p[5]] | first[p[6]] |
+                first[p[7]])
+                break;
+            position += 8;
+        }
+        for (const int stop = std::min(position + 8, m_length); position < stop; ++position) {
+            if (first[text[position]] && IsBoundary(position)) return position;
+        }
     }
     return m_length;
 }

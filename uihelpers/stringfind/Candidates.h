@@ -17,7 +17,12 @@ public:
     // before any position asked about earlier; `length` when there is none.
     int Next(int from);
     // True when a match may start at `position`, a character boundary.
-    bool At(int position) const;
+    bool At(int position) const
+    {
+        if (m_aids.anchored && position > 0) return false;
+        if (m_aids.matchesEmpty) return true;
+        return position < m_length && m_aids.firstBytes[m_text[position]];
+    }
 
 private:
     int NextWithPrefix(int from);

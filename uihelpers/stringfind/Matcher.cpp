@@ -7,6 +7,7 @@
 
 #include "Candidates.h"
 #include "GbkChars.h"
+#include "SpanScan.h"
 
 namespace stringfind {
 
@@ -62,7 +63,8 @@ public:
     {
     }
 
-    bool Run(int slots[kSlotCount]);
+    // Searches from every candidate position, or only from `onlyStart` when it is not -1.
+    bool Run(int slots[kSlotCount], int onlyStart);
 
 private:
     // One step item: a node to follow, or (slot >= 0) a slot value to put back.
@@ -175,18 +177,18 @@ bool PikeSearch::Accepts(int offset, int position, int length) const
     }
 }
 
-bool PikeSearch::Run(int slots[kSlotCount])
+bool PikeSearch::Run(int slots[kSlotCount], int onlyStart)
 {
     bool matched = false;
-    int position = m_candidates.Next(0);
+    int position = onlyStart < 0 ? m_candidates.Next(0) : onlyStart;
     for (;;) {
-        if (!matched && m_candidates.At(position)) {
+        if (!matched && (onlyStart < 0 ? m_candidates.At(position) : position == onlyStart)) {
             std::fill(std::begin(m_work), std::end(m_work), -1);
             m_work[0] = position;
             Follow(m_current, 0, position);
         }
         if (m_current.Size() == 0) {
-            if (matched || position >= m_length) break;
+            if (matched || position >= m_length || onlyStart >= 0) break;
             m_current.Clear();
             position = m_candidates.Next(position + CharLength(m_text + position, m_text + m_length));
             continue;
@@ -218,8 +220,20 @@ bool Search(const StringFindProgram& program, const unsigned char* text, int len
     const std::string& required = program.aids.required;
     if (!required.empty() && !memmem(text, length, required.data(), required.size())) return false;
     std::fill_n(slots, kSlotCount, -1);
-    PikeSearch search(program, text, length);
-    return search.Run(slots);
+    int start = -1;
+    int end = -1;
+    switch (FindMatchSpan(program, text, length, start, end)) {
+        case SpanAnswer::NoMatch:
+            return false;
+        case SpanAnswer::Match:
+            if (program.slotCount > 2) return PikeSearch(program, text, length).Run(slots, start);
+            slots[0] = start;
+            slots[1] = end;
+            return true;
+        case SpanAnswer::GaveUp:
+            break;
+    }
+    return PikeSearch(program, text, length).Run(slots, -1);
 }
 
 }  // namespace stringfind

@@ -1,5 +1,8 @@
 #include "StringFindProgram.h"
 
+#include "NodeGraph.h"
+#include "ScanCache.h"
+
 namespace stringfind {
 
 const unsigned char* NextOf(const unsigned char* node)
@@ -21,7 +24,18 @@ bool SetHolds(const unsigned char* set, unsigned code)
     return false;
 }
 
-StringFindProgram::StringFindProgram(int size) : m_nSize(size), m_bytes(new char[size]) {}
+StringFindProgram::StringFindProgram(int size)
+    : m_nSize(size), m_bytes(new char[size]), m_scanCache(std::make_unique<ScanCache>())
+{
+}
+
+StringFindProgram::~StringFindProgram() = default;
+
+const NodeGraph& StringFindProgram::Graph() const
+{
+    std::call_once(m_graphRead, [this] { m_graph = std::make_unique<NodeGraph>(*this); });
+    return *m_graph;
+}
 
 void StringFindProgram::AddRef() noexcept
 {

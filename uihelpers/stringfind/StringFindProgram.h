@@ -12,9 +12,13 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace stringfind {
+
+class NodeGraph;
+struct ScanCache;
 
 enum Opcode : unsigned char {
     END = 0,      // the match is complete
@@ -70,17 +74,26 @@ public:
     char* Bytes() noexcept { return m_bytes.get(); }
     const unsigned char* Code() const noexcept { return reinterpret_cast<const unsigned char*>(m_bytes.get()); }
     int Size() const noexcept { return m_nSize; }
+    // The program as a graph of nodes, read on first use (from any thread) and kept.
+    const NodeGraph& Graph() const;
+    // What the scans keep between searches; use it only while holding ScanCacheLock().
+    ScanCache& Cache() const { return *m_scanCache; }
+    std::mutex& ScanCacheLock() const { return m_scanCacheLock; }
 
     SearchAids aids;
     int emitted = 0;    // bytes the emitting pass wrote
     int slotCount = 2;  // match slots in use: two for the whole match and two per group
 
 private:
-    ~StringFindProgram() = default;
+    ~StringFindProgram();
 
     std::atomic<int> m_nRefs{1};
     int m_nSize;
     std::unique_ptr<char[]> m_bytes;
+    mutable std::once_flag m_graphRead;
+    mutable std::unique_ptr<NodeGraph> m_graph;
+    mutable std::mutex m_scanCacheLock;
+    std::unique_ptr<ScanCache> m_scanCache;
 };
 
 }  // namespace stringfind
