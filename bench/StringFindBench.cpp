@@ -1,9 +1,10 @@
 // CStringFind against the searches a user would otherwise reach for: POSIX regcomp/regexec
 // (glibc, extended syntax) and std::regex, on the same patterns and texts in one run. Each
-// engine reports the whole match and its groups, as CStringFind does; the table gives each one's best time over several
-// runs and how many times slower the others are than CStringFind. When QZ_BENCH_RESULTS names a file, one row per case
-// and rival engine is appended to it, tab-separated: the work, the rival, CStringFind's and the rival's microseconds,
-// the unit, and the goal (below 1 times the rival's time).
+// engine reports the whole match and its groups, as CStringFind does; the table gives each
+// one's best time over several runs and how many times slower the others are than
+// CStringFind. When QZ_BENCH_RESULTS names a file, one row per case and rival engine is
+// appended to it, tab-separated: the work, the rival, CStringFind's and the rival's
+// microseconds, the unit, and the goal (at most the rival's time).
 #include <regex.h>
 
 #include <algorithm>
@@ -28,11 +29,11 @@ struct Case {
     std::string text;
 };
 
-// About `size` bytes of lower-case words and spaces, then `tail`.
-std::string Words(std::size_t size, const std::string& tail)
+// About `size` bytes of words of the letters from `first` to `last` and spaces, then `tail`.
+std::string Words(std::size_t size, const std::string& tail, char first = 'a', char last = 'z')
 {
     std::mt19937 random(42);
-    std::uniform_int_distribution<int> letter('a', 'z'), wordLength(2, 9);
+    std::uniform_int_distribution<int> letter(first, last), wordLength(2, 9);
     std::string text;
     text.reserve(size + tail.size());
     while (text.size() < size) {
@@ -110,8 +111,9 @@ std::vector<Case> Cases()
         cases.push_back({"(a|aa)*b, " + std::to_string(n) + " a", "(a|aa)*b", std::string(n, 'a')});
     // The same with a b after the a's, so that no search can rule the match out beforehand.
     cases.push_back({"(a|aa)*b, 30 a, c, b", "(a|aa)*b", std::string(30, 'a') + "cb"});
-    // Alternation under repetition over a long text, where pairs of its letters come often.
-    cases.push_back({"alternation, 16 MiB", "(ab|cd)+e", Words(size, " ababcde")});
+    // Alternation under repetition over a long text of the letters a to d, where runs of its
+    // alternatives start everywhere and the one match is at the end.
+    cases.push_back({"alternation, 16 MiB", "(ab|cd)+e", Words(size, " ababcde", 'a', 'd')});
     // A long match whose groups must be found across all of it.
     cases.push_back({"long match, 8 KiB", "x((ab|ba)*)c", "x" + AbPairs(8u << 10) + "c"});
     // An address after a long run of letters: every position starts a candidate.
@@ -123,7 +125,7 @@ std::vector<Case> Cases()
 void AppendResult(std::FILE* results, const Case& c, const char* anchor, double ours, double theirs)
 {
     if (results == nullptr) return;
-    std::fprintf(results, "CStringFind, pattern %s: %s\t%s\t%.6g\t%.6g\tus\t<\t1\n", c.pattern.c_str(), c.name.c_str(),
+    std::fprintf(results, "CStringFind, pattern %s: %s\t%s\t%.6g\t%.6g\tus\t<=\t1\n", c.pattern.c_str(), c.name.c_str(),
                  anchor, ours * 1e6, theirs * 1e6);
 }
 

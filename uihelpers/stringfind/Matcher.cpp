@@ -7,6 +7,7 @@
 
 #include "Candidates.h"
 #include "GbkChars.h"
+#include "GroupScan.h"
 #include "SpanScan.h"
 
 namespace stringfind {
@@ -226,10 +227,14 @@ bool Search(const StringFindProgram& program, const unsigned char* text, int len
         case SpanAnswer::NoMatch:
             return false;
         case SpanAnswer::Match:
-            if (program.slotCount > 2) return PikeSearch(program, text, length).Run(slots, start);
-            slots[0] = start;
-            slots[1] = end;
-            return true;
+            if (program.slotCount == 2) {
+                slots[0] = start;
+                slots[1] = end;
+                return true;
+            }
+            if (FindGroups(program, text, length, start, end, slots)) return true;
+            std::fill_n(slots, kSlotCount, -1);
+            return PikeSearch(program, text, length).Run(slots, start);
         case SpanAnswer::GaveUp:
             break;
     }

@@ -102,6 +102,9 @@ void NodeGraph::ReadEmptySteps(int number)
             break;
     }
     m_nodes[number].stepsOut = std::move(steps);
+    const unsigned char op = OpOf(code);
+    if (op > OPEN && op <= OPEN + 9) m_nodes[number].slot = 2 * (op - OPEN);
+    if (op > CLOSE && op <= CLOSE + 9) m_nodes[number].slot = 2 * (op - CLOSE) + 1;
 }
 
 }  // namespace stringfind

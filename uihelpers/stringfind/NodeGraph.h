@@ -40,6 +40,9 @@ public:
     bool Accepts(int node, unsigned char byte) const { return m_nodes[node].accepts[byte]; }
     // Where a waiting node leads once its character is consumed; -1 for nowhere.
     int Next(int node) const { return m_nodes[node].next; }
+    // The match slot an empty node sets to the position it is passed at (a group's start or
+    // end); -1 for none.
+    int SlotSet(int node) const { return m_nodes[node].slot; }
     // The empty steps out of `node`, in the order the backtracking rule prefers them.
     const std::vector<Step>& StepsOut(int node) const { return m_nodes[node].stepsOut; }
     // The empty steps into `node`, each naming the node it comes from.
@@ -53,6 +56,7 @@ private:
         const unsigned char* code = nullptr;
         Kind kind = Kind::Empty;
         int next = -1;
+        int slot = -1;
         std::bitset<256> accepts;
         std::vector<Step> stepsOut;
         std::vector<Step> stepsIn;

@@ -78,8 +78,9 @@ public:
     }
 
     // On Match, `end` is where the match ends and `liveFrom` a position at or before its start
-    // from which every byte up to `end` was read as a character of its own.
-    SpanAnswer Run(int& end, int& liveFrom);
+    // from which every byte up to `end` was read as a character of its own; `start` is where
+    // it starts when the scan could tell, else -1.
+    SpanAnswer Run(int& start, int& end, int& liveFrom);
 
 private:
     static constexpr int kMatched = -1;
@@ -92,8 +93,12 @@ private:
     // may: waiting nodes and, last, an end; paths after the first end are dropped.
     void Waiting(int state, int position, std::vector<int>& waiting);
     bool Matched(int state) const;
+    // Reads on from `position` with the paths of `state` until none is left or the text ends.
+    SpanAnswer Scan(int state, int position, int& end, int& liveFrom);
 
     StateTable& m_states;
+    int m_none = 0;            // no path, no match yet
+    int m_noneAfterMatch = 0;  // no path, a match found
     std::vector<int> m_waiting;
     std::vector<int> m_pending;
 };
@@ -153,39 +158,51 @@ int ForwardScan::CachedAdvance(int state, int position, unsigned char byte)
     if (to == StateTable::kUnknown) {
         to = Advance(state, position, byte);
         m_states.SetTransition(state, byte, to);
+        // Steps that stay without paths are left to the candidates' faster skipping.
+        const int next = to >> 1;
+        if (!(to & 1) && next != m_noneAfterMatch && !(state == m_none && next == m_none))
+            m_states.SetPlain(state, byte, next);
     }
     return to;
 }
 
-SpanAnswer ForwardScan::Run(int& end, int& liveFrom)
+SpanAnswer ForwardScan::Run(int& start, int& end, int& liveFrom)
 {
-    const int none = m_states.Intern({});
-    const int noneAfterMatch = m_states.Intern({kMatched});
+    m_none = m_states.Intern({});
+    m_noneAfterMatch = m_states.Intern({kMatched});
+    // The first position where a match may start is tried alone first: a match from there is
+    // the leftmost one, and no backward scan is needed to find its start. Only paths from there
+    // are followed, as after a match.
+    const int first = m_candidates.Next(0);
+    const SpanAnswer alone = Scan(m_states.Intern({NodeGraph::kStart, kMatched}), first, end, liveFrom);
+    start = alone == SpanAnswer::Match ? first : -1;
+    if (alone != SpanAnswer::NoMatch) return alone;
+    // No position before `first` may start a match, and the candidates are asked in order.
+    return Scan(m_none, first, end, liveFrom);
+}
+
+SpanAnswer ForwardScan::Scan(int state, int position, int& end, int& liveFrom)
+{
     const unsigned char* text = m_text.text;
     const int length = m_text.length;
-    int state = none;
-    int position = 0;
+    liveFrom = position;
     bool matched = false;
     for (;;) {
         if (m_states.Count() > kMaxStates) return SpanAnswer::GaveUp;
-        if (state == none) liveFrom = position = m_candidates.Next(position);
-        if (state == noneAfterMatch || position >= length) break;
+        if (state == m_none) liveFrom = position = m_candidates.Next(position);
+        if (state == m_noneAfterMatch || position >= length) break;
         if (position > 0) {
-            // Steps already known, inside the text, in one tight loop: most of the text.
-            const int* known = m_states.Transitions();
-            bool unknown = false;
-            while (position < length) {
-                const int to = known[state * 256 + text[position]];
-                if (to < 0) {
-                    unknown = true;
-                    break;
-                }
-                if (to & 1) end = position, matched = true;
-                state = to >> 1;
+            // Plain steps inside the text, in one tight loop: most of the text.
+            const int* plain = m_states.PlainRows();
+            const int noneRow = m_none * 256;
+            int row = state * 256;
+            while (position < length && plain[row + text[position]] != StateTable::kUnknown) {
+                if (row == noneRow) liveFrom = position;
+                row = plain[row + text[position]];
                 ++position;
-                if (state == none || state == noneAfterMatch) break;
             }
-            if (!unknown) continue;
+            state = row / 256;
+            if (position >= length) continue;
         }
         const unsigned char byte = text[position];
         if (IsLeadByte(byte)) {
@@ -194,7 +211,7 @@ SpanAnswer ForwardScan::Run(int& end, int& liveFrom)
             if (std::any_of(m_waiting.begin(), m_waiting.end(), [&](int node) { return m_graph.Waits(node); }))
                 return SpanAnswer::GaveUp;
             if (!m_waiting.empty()) end = position, matched = true;
-            state = matched ? noneAfterMatch : none;
+            state = matched || Matched(state) ? m_noneAfterMatch : m_none;
             position += CharLength(text + position, text + length);
             continue;
         }
@@ -203,7 +220,7 @@ SpanAnswer ForwardScan::Run(int& end, int& liveFrom)
         state = to >> 1;
         ++position;
     }
-    if (position >= length && state != noneAfterMatch) {
+    if (position >= length && state != m_noneAfterMatch) {
         Waiting(state, length, m_waiting);
         if (!m_waiting.empty() && m_graph.IsEnd(m_waiting.back())) end = length, matched = true;
     }
@@ -231,6 +248,7 @@ private:
 
     StateTable& m_states;
     std::vector<signed char>& m_holdsStart;
+    int m_nothing = 0;  // the empty set: no match reaches the end from here
 };
 
 bool BackwardScan::HoldsStart(int state)
@@ -266,8 +284,8 @@ int BackwardScan::Step(int state, int position)
             if (m_graph.Accepts(waiting, byte)) before.push_back(waiting);
     const int to = Close(std::move(before), position);
     if (inside) {
-        HoldsStart(to);  // the tight loop reads it for every state it steps to
         m_states.SetTransition(state, byte, to);
+        if (to != m_nothing && !HoldsStart(to)) m_states.SetPlain(state, byte, to);
     }
     return to;
 }
@@ -277,24 +295,22 @@ int BackwardScan::Run(int end, int lowest)
     std::vector<int> ends;
     for (int node = 0; node < m_graph.Count(); ++node)
         if (m_graph.IsEnd(node)) ends.push_back(node);
-    const int nothing = m_states.Intern({});
+    m_nothing = m_states.Intern({});
     int state = Close(ends, end);
     int position = end;
     int start = HoldsStart(state) && m_candidates.At(position) ? position : -1;
-    while (state != nothing && position > lowest) {
+    while (state != m_nothing && position > lowest) {
         if (m_states.Count() > kMaxStates) return -1;
         state = Step(state, --position);
         if (HoldsStart(state) && m_candidates.At(position)) start = position;
-        // Steps already known, inside the text, in one tight loop: most of the text.
-        const int* known = m_states.Transitions();
-        const signed char* holdsStart = m_holdsStart.data();
-        while (state != nothing && position > lowest && position > 1) {
-            const int to = known[state * 256 + m_text.text[position - 1]];
-            if (to < 0) break;
-            state = to;
+        // Plain steps inside the text, in one tight loop: most of the text.
+        const int* plain = m_states.PlainRows();
+        int row = state * 256;
+        while (position > lowest && position > 1 && plain[row + m_text.text[position - 1]] != StateTable::kUnknown) {
+            row = plain[row + m_text.text[position - 1]];
             --position;
-            if (holdsStart[state] && m_candidates.At(position)) start = position;
         }
+        state = row / 256;
     }
     return start;
 }
@@ -311,8 +327,8 @@ SpanAnswer FindMatchSpan(const StringFindProgram& program, const unsigned char* 
     const NodeGraph& graph = program.Graph();
     const ScanText scanText{text, length};
     int liveFrom = 0;
-    const SpanAnswer answer = ForwardScan(graph, program.aids, scanText, cache.forward).Run(end, liveFrom);
-    if (answer != SpanAnswer::Match) return answer;
+    const SpanAnswer answer = ForwardScan(graph, program.aids, scanText, cache.forward).Run(start, end, liveFrom);
+    if (answer != SpanAnswer::Match || start >= 0) return answer;
     start = BackwardScan(graph, program.aids, scanText, cache).Run(end, liveFrom);
     return start < 0 ? SpanAnswer::GaveUp : SpanAnswer::Match;
 }

@@ -18,13 +18,18 @@ public:
     int Transition(int state, unsigned char byte) const { return m_transitions[state * 256 + byte]; }
     void SetTransition(int state, unsigned char byte, int to) { m_transitions[state * 256 + byte] = to; }
     int Count() const { return static_cast<int>(m_lists.size()); }
-    // Every state's row of 256 transitions, one after another; valid until the next Intern.
-    const int* Transitions() const { return m_transitions.data(); }
+    // Marks the step on `byte` from `state` to `to` as plain: nothing but the set changes, so
+    // a tight loop may take it without looking further.
+    void SetPlain(int state, unsigned char byte, int to) { m_plain[state * 256 + byte] = to * 256; }
+    // The plain steps: for the row of a state (its number times 256) plus a byte, the row of
+    // the state it leads to, or kUnknown. Valid until the next Intern.
+    const int* PlainRows() const { return m_plain.data(); }
 
 private:
     std::map<std::vector<int>, int> m_numbers;
     std::vector<const std::vector<int>*> m_lists;  // the keys of m_numbers, by number
     std::vector<int> m_transitions;                // 256 a state
+    std::vector<int> m_plain;                      // 256 a state
 };
 
 }  // namespace stringfind
