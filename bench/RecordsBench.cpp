@@ -1,5 +1,6 @@
-// Sorting a large product structure by code: the numbered-code order against the plain
-// text order, and the text order against a plain byte order (strcmp). Run with --write-codes=PATH to write the same
+// Sorting a large product structure by code: the numbered-code order against the C library's
+// own order of numbers inside text (glibc's strverscmp) and the plain text order, and the text
+// order against a plain byte order (strcmp). Run with --write-codes=PATH to write the same
 // codes, one a line, for a comparison with other sorters (see records.sh).
 #include <benchmark/benchmark.h>
 
@@ -80,7 +81,18 @@ void BM_SortByStrcmp(benchmark::State& state)
     sortBy(state, &compareBytes);
 }
 
+// The C library's order of text with numbers inside, as a host could sort codes without us.
+int compareVersions(const CProductStructItem* first, const CProductStructItem* second)
+{
+    return strverscmp(first->m_strCode, second->m_strCode);
+}
+void BM_SortByStrverscmp(benchmark::State& state)
+{
+    sortBy(state, &compareVersions);
+}
+
 BENCHMARK(BM_SortByCodeNum)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortByStrverscmp)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortByCode)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortByStrcmp)->Unit(benchmark::kMillisecond)->Iterations(3);
 

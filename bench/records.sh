@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sorts one million product-structure codes four ways and prints how their times compare:
-# by CompByCodeNum, by CompByCode and by strcmp inside records_bench, and with GNU `sort -V`
+# Sorts one million product-structure codes five ways and prints how their times compare:
+# by CompByCodeNum, by glibc's strverscmp, by CompByCode and by strcmp inside records_bench, and with GNU `sort -V`
 # as a whole process (reading, sorting and writing the same codes). Times are CPU
 # milliseconds (user plus system), so other work on the machine stretches them less; each is
 # the best of three runs, the benchmark's runs interleaved so that a busy moment does not
@@ -47,6 +47,7 @@ sort_ms() {
 }
 
 by_code_num=$(bench_ms BM_SortByCodeNum)
+by_versions=$(bench_ms BM_SortByStrverscmp)
 by_code=$(bench_ms BM_SortByCode)
 by_strcmp=$(bench_ms BM_SortByStrcmp)
 sort_v=$(sort_ms)
@@ -54,12 +55,14 @@ sort_v=$(sort_ms)
 # work, anchor, project ms, anchor ms, goal operator, goal: one line per measured pair.
 pairs=$(printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
   "Sort 1,000,000 codes by CompByCodeNum" "GNU sort -V (whole process)" "$by_code_num" "$sort_v" "<" 1 \
+  "Sort 1,000,000 codes by CompByCodeNum" "sort by glibc strverscmp" "$by_code_num" "$by_versions" "<=" 1.2 \
   "Sort 1,000,000 codes by CompByCodeNum" "sort by CompByCode" "$by_code_num" "$by_code" "<=" 1.5 \
   "Sort 1,000,000 codes by CompByCode" "sort by strcmp" "$by_code" "$by_strcmp" "<=" 2)
 
-awk -v num="$by_code_num" -v code="$by_code" -v bytes="$by_strcmp" -v sv="$sort_v" 'BEGIN {
+awk -v num="$by_code_num" -v versions="$by_versions" -v code="$by_code" -v bytes="$by_strcmp" -v sv="$sort_v" 'BEGIN {
   printf "\nSorting 1,000,000 codes (CPU ms):\n"
   printf "  CompByCodeNum      %8.0f\n", num
+  printf "  strverscmp         %8.0f\n", versions
   printf "  CompByCode         %8.0f\n", code
   printf "  strcmp             %8.0f\n", bytes
   printf "  sort -V (process)  %8.0f\n", sv
