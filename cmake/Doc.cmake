@@ -1,0 +1,27 @@
+# `make doc` (the `doc` target): the API reference of the installed headers, made by Doxygen
+# from the headers' own comments into doc/html of the build folder, with the project's version.
+# It covers the module's headers and the declarations of the client's libraries, named as a
+# caller includes them; the framework's headers (fw/), the stand-in for the host's window and
+# string classes and Win32 declarations, are left to the framework's own documentation.
+set(qz_doc_dirs ${PROJECT_SOURCE_DIR}/include/QZUserSettings ${PROJECT_SOURCE_DIR}/platform)
+set(qz_doc_include_roots ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/platform)
+list(JOIN qz_doc_dirs " " QZ_DOC_INPUT)
+list(JOIN qz_doc_include_roots " " QZ_DOC_STRIP)
+set(QZ_DOC_OUTPUT ${PROJECT_BINARY_DIR}/doc)
+set(QZ_DOC_WARNINGS ${PROJECT_BINARY_DIR}/doc/warnings.log)
+configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${PROJECT_BINARY_DIR}/doc/Doxyfile @ONLY)
+
+find_program(QZ_DOXYGEN doxygen)
+if(QZ_DOXYGEN)
+  file(GLOB_RECURSE qz_doc_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/QZUserSettings/*.h
+       ${PROJECT_SOURCE_DIR}/platform/*.h)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/doc/html/index.html
+    COMMAND ${QZ_DOXYGEN} ${PROJECT_BINARY_DIR}/doc/Doxyfile
+    DEPENDS ${PROJECT_BINARY_DIR}/doc/Doxyfile ${PROJECT_SOURCE_DIR}/docs/doxygen-filter.awk ${qz_doc_headers}
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/doc
+    COMMENT "API reference in ${PROJECT_BINARY_DIR}/doc/html/index.html")
+  add_custom_target(doc DEPENDS ${PROJECT_BINARY_DIR}/doc/html/index.html)
+else()
+  add_custom_target(doc COMMAND ${CMAKE_COMMAND} -E echo "doc: doxygen was not found; scripts/deps.sh installs it"
+    COMMAND ${CMAKE_COMMAND} -E false)
+endif()
