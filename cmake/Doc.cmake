@@ -1,10 +1,15 @@
-# `make doc` (the `doc` target): the API reference of the installed headers, made by Doxygen
-# from the headers' own comments into doc/html of the build folder, with the project's version.
-# It covers the module's headers and the declarations of the client's libraries, named as a
-# caller includes them; the framework's headers (fw/), the stand-in for the host's window and
-# string classes and Win32 declarations, are left to the framework's own documentation.
-set(qz_doc_dirs ${PROJECT_SOURCE_DIR}/include/QZUserSettings ${PROJECT_SOURCE_DIR}/platform)
-set(qz_doc_include_roots ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/platform)
+# `make doc` (the `doc` target): the API reference of the installed
+# headers, made by Doxygen from the headers' own comments into doc/html of the build folder,
+# with the project's version. It covers the module's headers, the declarations of the
+# client's libraries, and the framework's headers listed below, named as a caller includes them.
+# The framework headers not listed declare the Win32 interface (windows, GDI, common controls,
+# input, registry) under the platform's own names, as the platform's documentation describes.
+set(qz_doc_framework_headers CCmdTarget.h CCreateContext.h CEdit.h CFile.h CImageList.h CMap.h CToolBar.h Export.h
+    Gbk.h Guid.h MessageMap.h OleAuto.h OleControls.h Position.h)
+list(TRANSFORM qz_doc_framework_headers PREPEND ${PROJECT_SOURCE_DIR}/framework/include/fw/)
+set(qz_doc_dirs ${PROJECT_SOURCE_DIR}/include/QZUserSettings ${PROJECT_SOURCE_DIR}/platform ${qz_doc_framework_headers})
+set(qz_doc_include_roots ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/framework/include
+    ${PROJECT_SOURCE_DIR}/platform)
 list(JOIN qz_doc_dirs " " QZ_DOC_INPUT)
 list(JOIN qz_doc_include_roots " " QZ_DOC_STRIP)
 set(QZ_DOC_OUTPUT ${PROJECT_BINARY_DIR}/doc)
@@ -15,6 +20,7 @@ find_program(QZ_DOXYGEN doxygen)
 if(QZ_DOXYGEN)
   file(GLOB_RECURSE qz_doc_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/QZUserSettings/*.h
        ${PROJECT_SOURCE_DIR}/platform/*.h)
+  list(APPEND qz_doc_headers ${qz_doc_framework_headers})
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/doc/html/index.html
     COMMAND ${QZ_DOXYGEN} ${PROJECT_BINARY_DIR}/doc/Doxyfile
     DEPENDS ${PROJECT_BINARY_DIR}/doc/Doxyfile ${PROJECT_SOURCE_DIR}/docs/doxygen-filter.awk ${qz_doc_headers}
