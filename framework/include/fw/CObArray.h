@@ -19,24 +19,43 @@ public:
     CObArray& operator=(const CObArray&) = delete;
     ~CObArray() override;
 
+    // How many elements the array holds.
+    ///@{
     int GetSize() const noexcept { return static_cast<int>(m_items.size()); }
     int GetCount() const noexcept { return GetSize(); }
+    ///@}
+    // The last index, -1 for an empty array.
     int GetUpperBound() const noexcept { return GetSize() - 1; }
+    // True when the array holds no element.
     bool IsEmpty() const noexcept { return m_items.empty(); }
     void SetSize(int newSize);  // new elements are null
+    // Removes every element (the objects stay alive).
     void RemoveAll() noexcept { m_items.clear(); }
 
+    // The element at `index`, to read, or to change in place; a bad index throws
+    // std::out_of_range.
+    ///@{
     CObject* GetAt(int index) const;
     CObject*& ElementAt(int index);
-    void SetAt(int index, CObject* object);
-    void SetAtGrow(int index, CObject* object);
     CObject* operator[](int index) const { return GetAt(index); }
     CObject*& operator[](int index) { return ElementAt(index); }
+    ///@}
+    // Puts `object` at `index`: SetAt within the array only (a bad index throws
+    // std::out_of_range), SetAtGrow growing it with null elements up to `index` first.
+    ///@{
+    void SetAt(int index, CObject* object);
+    void SetAtGrow(int index, CObject* object);
+    ///@}
 
     int Add(CObject* object);  // returns the new element's index
+    // Inserts `count` copies of the pointer before `index`; an index past the end grows the
+    // array with null elements first. A negative index or count throws std::out_of_range.
     void InsertAt(int index, CObject* object, int count = 1);
+    // Removes `count` elements from `index` on (the objects stay alive); a range outside the
+    // array throws std::out_of_range and removes nothing.
     void RemoveAt(int index, int count = 1);
     int Append(const CObArray& other);  // returns the index of the first appended element
+    // Makes this array hold the same pointers as `other`, which may be this array.
     void Copy(const CObArray& other);
 
 private:
