@@ -6,7 +6,7 @@
 # input, registry) under the platform's own names, as the platform's documentation describes.
 set(qz_doc_framework_headers CCmdTarget.h CCreateContext.h CEdit.h CFile.h CImageList.h CMap.h CObArray.h CObject.h
     CPoint.h CString.h CStringArray.h CToolBar.h Export.h FileApi.h Gbk.h Guid.h MessageBox.h MessageMap.h ModuleChain.h
-    OleAuto.h OleControls.h Position.h Win32Types.h WinGdi.h WinInput.h WinReg.h Windows.h CTreeCtrl.h)
+    OleAuto.h OleControls.h Position.h Win32Types.h WinGdi.h WinInput.h WinReg.h Windows.h CTreeCtrl.h CWnd.h)
 list(TRANSFORM qz_doc_framework_headers PREPEND ${PROJECT_SOURCE_DIR}/framework/include/fw/)
 set(qz_doc_dirs ${PROJECT_SOURCE_DIR}/include/QZUserSettings ${PROJECT_SOURCE_DIR}/platform ${qz_doc_framework_headers})
 set(qz_doc_include_roots ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/framework/include
