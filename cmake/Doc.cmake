@@ -1,14 +1,9 @@
-# `make doc` (the `doc` target): the API reference of the installed
-# headers, made by Doxygen from the headers' own comments into doc/html of the build folder,
-# with the project's version. It covers the module's headers, the declarations of the
-# client's libraries, and the framework's headers listed below, named as a caller includes them.
-# The framework headers not listed declare the Win32 interface (windows, GDI, common controls,
-# input, registry) under the platform's own names, as the platform's documentation describes.
-set(qz_doc_framework_headers CCmdTarget.h CCreateContext.h CEdit.h CFile.h CImageList.h CMap.h CObArray.h CObject.h
-    CPoint.h CString.h CStringArray.h CToolBar.h Export.h FileApi.h Gbk.h Guid.h MessageBox.h MessageMap.h ModuleChain.h
-    OleAuto.h OleControls.h Position.h Win32Types.h WinGdi.h WinInput.h WinReg.h Windows.h CTreeCtrl.h CWnd.h)
-list(TRANSFORM qz_doc_framework_headers PREPEND ${PROJECT_SOURCE_DIR}/framework/include/fw/)
-set(qz_doc_dirs ${PROJECT_SOURCE_DIR}/include/QZUserSettings ${PROJECT_SOURCE_DIR}/platform ${qz_doc_framework_headers})
+# `make doc` (the `doc` target): the API reference of the installed headers, made by Doxygen
+# from the headers' own comments into doc/html of the build folder, with the project's version.
+# It covers the headers cmake/Install.cmake installs: the module's, the framework's and the
+# declarations of the client's libraries, named as a caller includes them.
+set(qz_doc_dirs ${PROJECT_SOURCE_DIR}/include/QZUserSettings ${PROJECT_SOURCE_DIR}/framework/include/fw
+    ${PROJECT_SOURCE_DIR}/platform)
 set(qz_doc_include_roots ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/framework/include
     ${PROJECT_SOURCE_DIR}/platform)
 list(JOIN qz_doc_dirs " " QZ_DOC_INPUT)
@@ -19,9 +14,8 @@ configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${PROJECT_BINARY_DIR}/doc/
 
 find_program(QZ_DOXYGEN doxygen)
 if(QZ_DOXYGEN)
-  file(GLOB_RECURSE qz_doc_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/QZUserSettings/*.h
-       ${PROJECT_SOURCE_DIR}/platform/*.h)
-  list(APPEND qz_doc_headers ${qz_doc_framework_headers})
+  list(TRANSFORM qz_doc_dirs APPEND /*.h OUTPUT_VARIABLE qz_doc_patterns)
+  file(GLOB_RECURSE qz_doc_headers CONFIGURE_DEPENDS ${qz_doc_patterns})
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/doc/html/index.html
     COMMAND ${QZ_DOXYGEN} ${PROJECT_BINARY_DIR}/doc/Doxyfile
     DEPENDS ${PROJECT_BINARY_DIR}/doc/Doxyfile ${PROJECT_SOURCE_DIR}/docs/doxygen-filter.awk ${qz_doc_headers}
