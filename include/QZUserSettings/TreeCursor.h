@@ -70,9 +70,10 @@ public:
     ///@}
 
     // The item's fields, as the control's CTreeCtrl members answer them: its text (GBK, empty
-    // when the control has none), its two image indexes (0 when the control refuses), its state bits within the mask,
-    // its application value (0 when none), and its rectangle in client coordinates, of the text only or of the whole
-    // line (0 when the item is not in view).
+    // when the control has none), its two image indexes (0 when the control refuses), its
+    // state bits within the mask, its application value (0 when none), and its rectangle in
+    // client coordinates, of the text only or of the whole line (0 when the item is not in
+    // view).
     ///@{
     CString GetText();
     BOOL GetImage(int& nImage, int& nSelectedImage);

@@ -32,19 +32,17 @@ public:
     // Removes every element (the objects stay alive).
     void RemoveAll() noexcept { m_items.clear(); }
 
-    // The element at `index`, to read, or to change in place; a bad index throws
-    // std::out_of_range.
+    // The element at `index`: GetAt and the const operator[] read it, ElementAt and the other
+    // operator[] give it to change in place, SetAt replaces it, and SetAtGrow does too,
+    // first growing the array with null elements up to `index`. A bad index throws
+    // std::out_of_range (for SetAtGrow, a negative one).
     ///@{
     CObject* GetAt(int index) const;
     CObject*& ElementAt(int index);
-    CObject* operator[](int index) const { return GetAt(index); }
-    CObject*& operator[](int index) { return ElementAt(index); }
-    ///@}
-    // Puts `object` at `index`: SetAt within the array only (a bad index throws
-    // std::out_of_range), SetAtGrow growing it with null elements up to `index` first.
-    ///@{
     void SetAt(int index, CObject* object);
     void SetAtGrow(int index, CObject* object);
+    CObject* operator[](int index) const { return GetAt(index); }
+    CObject*& operator[](int index) { return ElementAt(index); }
     ///@}
 
     int Add(CObject* object);  // returns the new element's index

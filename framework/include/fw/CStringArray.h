@@ -27,20 +27,18 @@ public:
     // Removes every element.
     void RemoveAll() noexcept { m_items.clear(); }
 
-    // The element at `index`, to read, or to change in place; a bad index throws
-    // std::out_of_range.
+    // The element at `index`: GetAt and the const operator[] read it, ElementAt and the other
+    // operator[] give it to change in place, SetAt replaces it with a copy of `value` (which
+    // may be an element of this array), and SetAtGrow does too, first growing the array with
+    // empty strings up to `index`. A bad index throws std::out_of_range (for SetAtGrow, a
+    // negative one).
     ///@{
     const CString& GetAt(int index) const;
     CString& ElementAt(int index);
-    const CString& operator[](int index) const { return GetAt(index); }
-    CString& operator[](int index) { return ElementAt(index); }
-    ///@}
-    // Puts a copy of `value` (which may be an element of this array) at `index`: SetAt within
-    // the array only (a bad index throws std::out_of_range), SetAtGrow growing it with empty
-    // strings up to `index` first.
-    ///@{
     void SetAt(int index, const CString& value);
     void SetAtGrow(int index, const CString& value);
+    const CString& operator[](int index) const { return GetAt(index); }
+    CString& operator[](int index) { return ElementAt(index); }
     ///@}
 
     int Add(const CString& value);  // returns the new element's index
