@@ -43,7 +43,7 @@ public:
     ///@}
     // The identifier of the menu entry the user chose last, 0 before any.
     UINT GetCheckID();
-    // Whether the last click on the button was with the left mouse button; false at first.
+    // The left-click flag: false from construction; no member of this class sets it.
     bool bIsLeftClicked();
 
 private:

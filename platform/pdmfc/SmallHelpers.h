@@ -60,7 +60,7 @@ public:
     // caller does not own a list an override returns.
     virtual CStringList* OnComboAskStringList();
 
-    CString m_strName;   // the item's name, shown in the list's first column (GBK)
+    CString m_strName;   // the item's name (GBK)
     CString m_strValue;  // the item's value as text (GBK)
 };
 

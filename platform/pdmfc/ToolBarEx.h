@@ -29,8 +29,8 @@ public:
     // The parent frame's object while its window exists; null otherwise.
     CWnd* GetParentFrame() const;
 
-    // As the base does, and places the images inside the buttons again (after a failure of
-    // the base, nothing is placed and 0 is answered).
+    // As the base does, and places the images inside the buttons again; when the base refuses
+    // (answers 0), nothing is placed.
     ///@{
     BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
     void SetSizes(SIZE sizeButton, SIZE sizeImage);

@@ -54,7 +54,7 @@ QZFW_API BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
 
 // Notifications common to all controls.
 // NM_FIRST is where the codes start; they count down from it. The tree view sends NM_CLICK,
-// NM_DBLCLK, NM_RCLICK, NM_RDBLCLK, NM_RETURN, NM_SETFOCUS, NM_KILLFOCUS and NM_CUSTOMDRAW.
+// NM_DBLCLK, NM_RCLICK, NM_RETURN, NM_SETFOCUS, NM_KILLFOCUS and NM_CUSTOMDRAW.
 ///@{
 constexpr UINT NM_FIRST = 0U - 0U;
 constexpr UINT NM_OUTOFMEMORY = NM_FIRST - 1;

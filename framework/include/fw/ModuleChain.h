@@ -71,7 +71,7 @@ constexpr DWORD DLL_THREAD_DETACH = 3;
 
 // A module's record of its place in the chain, filled by AfxInitExtensionModule.
 struct AFX_EXTENSION_MODULE {
-    BOOL bInitialized;    // TRUE once AfxInitExtensionModule filled it, until AfxTermExtensionModule
+    BOOL bInitialized;    // TRUE from AfxInitExtensionModule to AfxTermExtensionModule
     HINSTANCE hModule;    // the module's ModuleResources table
     HINSTANCE hResource;  // where its resources are looked up (the same table)
 };

@@ -89,7 +89,8 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 // A window class as RegisterClassA takes it and GetClassInfoA answers it, and pointers to one.
 ///@{
 typedef struct tagWNDCLASSA {
-    // The class style (CS_), its window procedure, and extra bytes kept per class (none here).
+    // The class style (CS_), its window procedure, and extra bytes per class (accepted, none
+    // kept).
     ///@{
     UINT style;
     WNDPROC lpfnWndProc;
@@ -97,7 +98,8 @@ typedef struct tagWNDCLASSA {
     ///@}
     int cbWndExtra;  // bytes kept per window, read and written at offsets 0, 8, ... with the window longs
     // The module, icon, cursor, background brush (used by WM_ERASEBKGND; null: none), menu
-    // name and class name (GBK; the name is copied at registration).
+    // name and class name (GBK; the class name is copied at registration, the menu name is
+    // not kept).
     ///@{
     HINSTANCE hInstance;
     HICON hIcon;
