@@ -1,7 +1,8 @@
-# `make doc` (the `doc` target): the API reference of the installed headers, made by Doxygen
-# from the headers' own comments into doc/html of the build folder, with the project's version.
-# It covers the headers cmake/Install.cmake installs: the module's, the framework's and the
-# declarations of the client's libraries, named as a caller includes them.
+# `make doc` (the `doc` target, also part of every build): the API reference of the installed
+# headers, made by Doxygen from the headers' own comments into doc/html of the build folder,
+# with the project's version. It covers the headers cmake/Install.cmake installs: the module's,
+# the framework's and the declarations of the client's libraries, named as a caller includes
+# them.
 set(qz_doc_dirs ${PROJECT_SOURCE_DIR}/include/QZUserSettings ${PROJECT_SOURCE_DIR}/framework/include/fw
     ${PROJECT_SOURCE_DIR}/platform)
 set(qz_doc_include_roots ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/framework/include
@@ -21,8 +22,15 @@ if(QZ_DOXYGEN)
     DEPENDS ${PROJECT_BINARY_DIR}/doc/Doxyfile ${PROJECT_SOURCE_DIR}/docs/doxygen-filter.awk ${qz_doc_headers}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/doc
     COMMENT "API reference in ${PROJECT_BINARY_DIR}/doc/html/index.html")
-  add_custom_target(doc DEPENDS ${PROJECT_BINARY_DIR}/doc/html/index.html)
+  # Part of every build, as the -dev package carries the reference; Doxygen takes a second or
+  # two, and runs again only when a header changed.
+  add_custom_target(doc ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/html/index.html)
+  # Installed with the development files, where Debian keeps a package's documentation.
+  list(GET qz_deb_names 1 qz_dev_package)
+  install(DIRECTORY ${PROJECT_BINARY_DIR}/doc/html/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${qz_dev_package}/html
+          COMPONENT Development)
 else()
+  message(STATUS "doxygen was not found: no API reference is made or installed (scripts/deps.sh installs doxygen)")
   add_custom_target(doc COMMAND ${CMAKE_COMMAND} -E echo "doc: doxygen was not found; scripts/deps.sh installs it"
     COMMAND ${CMAKE_COMMAND} -E false)
 endif()
