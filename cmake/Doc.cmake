@@ -10,7 +10,6 @@ set(qz_doc_include_roots ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/fra
 list(JOIN qz_doc_dirs " " QZ_DOC_INPUT)
 list(JOIN qz_doc_include_roots " " QZ_DOC_STRIP)
 set(QZ_DOC_OUTPUT ${PROJECT_BINARY_DIR}/doc)
-set(QZ_DOC_WARNINGS ${PROJECT_BINARY_DIR}/doc/warnings.log)
 configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${PROJECT_BINARY_DIR}/doc/Doxyfile @ONLY)
 
 find_program(QZ_DOXYGEN doxygen)
