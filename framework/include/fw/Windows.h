@@ -26,15 +26,15 @@
 #include "fw/Win32Types.h"
 #include "fw/WinGdi.h"
 
-#ifndef CALLBACK
 // Calling-convention markers of the platform's declarations; empty here.
 ///@{
+#ifndef CALLBACK
 #define CALLBACK
 #endif
 #ifndef WINAPI
 #define WINAPI
-///@}
 #endif
+///@}
 
 // Integers of fixed width: signed and unsigned 16 bits, a class atom, unsigned 32 bits.
 ///@{
