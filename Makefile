@@ -3,11 +3,12 @@
 #   make test   build normal and sanitizer builds and run the whole suite on SQLite and PostgreSQL
 #   make stress kill -9 at 1,000 random moments of downloads and uploads
 #   make package the Debian packages of the libraries, their headers and the tools
+#   make doc     the API reference of the public headers, in build/doc/html/index.html
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_WERROR=ON
 
-.PHONY: demo test deps build build-asan bench stress fuzz clean format package
+.PHONY: demo test deps build build-asan bench stress fuzz clean format package doc
 
 deps:
 	@bash scripts/deps.sh
@@ -40,6 +41,13 @@ package: deps
 	cmake --build build -j $(JOBS)
 	cd build && cpack --config CPackConfig.cmake -B packages
 	@echo "Debian packages:" && ls -1 "$$PWD"/build/packages/*.deb
+
+# The API reference, made by Doxygen from the headers' comments into build/doc/html (the build
+# folder is configured first when it is not there; nothing is compiled).
+doc: deps
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build --target doc
+	@echo "API reference: $$PWD/build/doc/html/index.html"
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

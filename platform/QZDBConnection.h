@@ -20,6 +20,7 @@
 #include "fw/CStringArray.h"
 #include "fw/Export.h"
 
+// Marks what this library exports.
 #define QZDB_API QZ_VISIBLE
 
 class IQZDBBackend;
@@ -31,8 +32,10 @@ public:
     // A connection over `backend`; takes a reference on it.
     explicit CQZDBConnect(IQZDBBackend* backend);
     // Copies share the backend (each takes a reference on every interface it holds).
+    ///@{
     CQZDBConnect(const CQZDBConnect& other);
     CQZDBConnect& operator=(const CQZDBConnect& other);
+    ///@}
     virtual ~CQZDBConnect();
 
     // The connection in use, or null when there is none (nothing opened and QZ_DB unset, or

@@ -4,26 +4,36 @@
 #include "fw/CString.h"
 #include "fw/Export.h"
 
+// Marks what this library exports.
 #define QZPDMFC_API QZ_VISIBLE
 
+// A file path (GBK) and its parts, split once when the object is made.
 class QZPDMFC_API CFileName {
 public:
+    // Keeps `path` and splits it at its last separator (\ or /) and at the last dot after it.
     CFileName(CString path = "");
+    // Copies the path and its parts; the path shares the source's buffer.
+    ///@{
     CFileName(const CFileName& other);
     CFileName& operator=(const CFileName& other);
+    ///@}
     virtual ~CFileName();
 
     // True when a file or a folder of this path exists; a link counts as what it leads to,
     // so one that leads nowhere does not exist.
     bool Exist();
+    // The path as given.
     CString GetPath() const { return m_strPath; }
     // The parts of the path: the drive (always empty on POSIX), the folder up to and with
     // its last separator, the file name without its extension, and the extension from its
     // dot. Each is cut at a character boundary to fit its 255 bytes (2 for the drive).
+    // The texts belong to this object and live as long as it does.
+    ///@{
     const char* GetDrive() const { return m_szDrive; }
     const char* GetDir() const { return m_szDir; }
     const char* GetFileName() const { return m_szFileName; }
     const char* GetExt() const { return m_szExt; }
+    ///@}
 
 private:
     CString m_strPath;

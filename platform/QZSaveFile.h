@@ -12,13 +12,21 @@
 #include "fw/CString.h"
 #include "fw/Export.h"
 
+// Marks what this library exports.
 #define QZSAVEFILE_API QZ_VISIBLE
 
+// The transfer object: one upload or download per call, on the current database connection.
+// An object serves one thread at a time; different objects may transfer on different threads.
 class QZSAVEFILE_API CQZSaveFileToDB {
 public:
+    // No transfer yet; GetLastError answers 0.
     CQZSaveFileToDB();
+    // Declared as the client declares them but not defined: a transfer object is not copied,
+    // and a program that copies one does not link.
+    ///@{
     CQZSaveFileToDB(const CQZSaveFileToDB& other);
     CQZSaveFileToDB& operator=(const CQZSaveFileToDB& other);
+    ///@}
     virtual ~CQZSaveFileToDB();
 
     // Stores the whole content of `localFile` in `column` of the designated row, replacing
@@ -40,6 +48,9 @@ public:
 
     // Reports transfer progress (bytes done, bytes in all) to a callback, for long transfers.
     using Progress = void (*)(std::uint64_t done, std::uint64_t total, void* context);
+    // Sets the callback, with the `context` it is given back, for every transfer of the
+    // process that starts from now on (null: none); a transfer keeps the one in force when it
+    // started. The callback runs on the transferring thread. Never fails.
     static void SetProgressCallback(Progress callback, void* context);
 
     // Why this object's last transfer failed, as an errno value: the local file's own error,
@@ -83,21 +94,24 @@ private:
 // port and mode, and the last failure. This stand-in moves no files over FTP.
 class QZSAVEFILE_API CQZSaveFileToFTP {
 public:
+    // The settings as given; no error yet.
     CQZSaveFileToFTP(CString host = "", CString user = "", CString password = "", CString remoteFolder = "",
                      std::int32_t port = 21, std::int32_t passive = 1);
     // Member by member; strings share their buffers until either side changes one.
+    ///@{
     CQZSaveFileToFTP(const CQZSaveFileToFTP& other);
     CQZSaveFileToFTP& operator=(const CQZSaveFileToFTP& other);
+    ///@}
     virtual ~CQZSaveFileToFTP();
 
-    CString m_strHost;
-    CString m_strUser;
-    CString m_strPassword;
-    CString m_strRemoteFolder;
-    std::int32_t m_nPort;
-    std::int32_t m_nPassive;  // nonzero: passive mode
-    CString m_strLastError;
-    std::int32_t m_nLastError;
+    CString m_strHost;          // the server's name or address
+    CString m_strUser;          // the account's user name
+    CString m_strPassword;      // the account's password, as given
+    CString m_strRemoteFolder;  // the folder on the server that transfers go to
+    std::int32_t m_nPort;       // the server's TCP port, 21 by default
+    std::int32_t m_nPassive;    // nonzero: passive mode
+    CString m_strLastError;     // what the last transfer's failure was, empty when none
+    std::int32_t m_nLastError;  // the last failure's code, 0 when none
 };
 
 // The FTP transfer that works through a session object of the client's transfer service.
@@ -108,11 +122,14 @@ public:
     // Copies share the session: a copy takes a reference on it. Assignment takes a
     // reference on the new session before it releases the old one, and leaves an equal
     // session alone.
+    ///@{
     CQZTWSaveFileToFTP(const CQZTWSaveFileToFTP& other);
     CQZTWSaveFileToFTP& operator=(const CQZTWSaveFileToFTP& other);
+    ///@}
     // Releases the session.
     ~CQZTWSaveFileToFTP() override;
 
+    // The session, possibly null; still this object's reference (AddRef to keep it longer).
     IQZUnknown* GetSession() const { return m_pSession; }
 
     std::int32_t m_nTimeout;  // seconds
@@ -121,7 +138,7 @@ private:
     IQZUnknown* m_pSession;
 
 public:
-    std::int32_t m_nRetries;
+    std::int32_t m_nRetries;  // how many times a failed transfer is to be tried again
 };
 
 // True when a download must never write `localFile` (a full local path, GBK): it is a file

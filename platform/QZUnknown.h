@@ -7,8 +7,12 @@
 
 class IQZUnknown {
 public:
+    // Take and give back one reference; each answers the count left, for diagnostics only.
+    // After the Release that answers 0 the object is gone.
+    ///@{
     virtual unsigned long AddRef() = 0;
     virtual unsigned long Release() = 0;
+    ///@}
 
 protected:
     virtual ~IQZUnknown() = default;

@@ -14,6 +14,7 @@ packages=(
   xvfb xdotool x11-apps
   time clang libclang-rt-14-dev
   man-db systemd lintian
+  doxygen
 )
 [ "${1:-}" = bench ] && packages+=(gnuplot-nox)
 

@@ -6,6 +6,7 @@
 #include "fw/Win32Types.h"
 
 struct QZ_MODULE_API CMenuCustomModule {
+    // Copies all four fields from `other`, byte for byte, and returns this entry. Never fails.
     CMenuCustomModule& operator=(const CMenuCustomModule& other);
 
     UINT m_nMenuID;              // the menu command

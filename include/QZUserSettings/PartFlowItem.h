@@ -16,7 +16,11 @@ struct QZ_MODULE_API CPartFlowItem {
     CPartFlowItem& operator=(const CPartFlowItem& other);
     ~CPartFlowItem();
 
+    // The step's three texts, GBK, in the order the code that fills them chose; this module
+    // gives them no meaning.
+    ///@{
     CString m_strText1;
     CString m_strText2;
     CString m_strText3;
+    ///@}
 };

@@ -10,7 +10,7 @@
 //
 // Stored rows live in the table UserSettings; local copies live below the application
 // folder: a row's file path name (backslash-separated, relative to the application folder)
-// gives its place, and the user settings folder is <application folder>Settings\<log name>.
+// gives its place, and the user settings folder is `<application folder>Settings\<log name>`.
 #pragma once
 
 #include "fw/CString.h"

@@ -27,8 +27,8 @@
 // One item's look: its colour first (0xFFFFFFFF: none of its own), then its whole font
 // (counted as set only when the face name is not empty).
 struct CItemColorFont {
-    COLORREF crItem;
-    LOGFONT lfItem;
+    COLORREF crItem;  // the item's text colour, 0x00BBGGRR, or 0xFFFFFFFF for the control's own
+    LOGFONT lfItem;   // the item's font; an empty face name means the control's own
 };
 
 class QZ_MODULE_API CTreeCtrlEx : public CTreeCtrl {
@@ -41,6 +41,11 @@ public:
 
     // TVM_GETNEXTITEM with the relation code; a cursor on the answer and this control.
     CTreeCursor GetNextItem(HTREEITEM hItem, UINT nCode);
+    // GetNextItem with TVGN_CHILD, TVGN_NEXT, TVGN_PREVIOUS, TVGN_PARENT, TVGN_NEXTVISIBLE and
+    // TVGN_PREVIOUSVISIBLE from `hItem`, then TVGN_FIRSTVISIBLE, TVGN_CARET (the selection),
+    // TVGN_DROPHILITE and TVGN_ROOT of the whole control. A cursor with a null item when there
+    // is no such item.
+    ///@{
     CTreeCursor GetChildItem(HTREEITEM hItem);
     CTreeCursor GetNextSiblingItem(HTREEITEM hItem);
     CTreeCursor GetPrevSiblingItem(HTREEITEM hItem);
@@ -51,16 +56,25 @@ public:
     CTreeCursor GetSelectedItem();
     CTreeCursor GetDropHilightItem();
     CTreeCursor GetRootItem();
+    ///@}
 
     // Insertion: a cursor on the new item, with a null item when the control refuses.
     CTreeCursor InsertItem(LPTVINSERTSTRUCT lpInsertStruct);
+    // The same from the item's fields: the TVIF_ mask says which of text, images, state and
+    // lParam are set; the new item goes under `hParent` (TVI_ROOT: at the top) after
+    // `hInsertAfter` (an item, TVI_FIRST or TVI_LAST). The text is GBK and is copied by the
+    // control. A cursor with a null item when the control refuses.
+    ///@{
     CTreeCursor InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nSelectedImage, UINT nState, UINT nStateMask,
                            LPARAM lParam, HTREEITEM hParent, HTREEITEM hInsertAfter);
     CTreeCursor InsertItem(LPCTSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
     CTreeCursor InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent = TVI_ROOT,
                            HTREEITEM hInsertAfter = TVI_LAST);
+    ///@}
     // The item under a client point (null item when none); the hit flags go to pFlags when given.
     CTreeCursor HitTest(CPoint pt, UINT* pFlags = nullptr);
+    // The item under `pHitTestInfo->pt`; the control fills the rest of the structure, which
+    // the caller owns. A null item when there is none.
     CTreeCursor HitTest(TVHITTESTINFO* pHitTestInfo);
 
     // Gives the control `pImageList` of that kind (null removes it); the previous list.
@@ -86,6 +100,7 @@ protected:
     // Reflected NM_CUSTOMDRAW: asks for each item and gives it its colour and font.
     void OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
 
+    // Colour and font records by item handle, owned by this object (see the class description).
     CMap<HTREEITEM, HTREEITEM, CItemColorFont, CItemColorFont&> m_mapItemColorFont;
 
 private:

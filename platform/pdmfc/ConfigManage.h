@@ -7,6 +7,7 @@
 class QZ_MODULE_API CQZPDMConfigManage {
 public:
     CQZPDMConfigManage();
+    // Has nothing to copy.
     CQZPDMConfigManage(const CQZPDMConfigManage& other);
     // Does nothing and returns this object.
     CQZPDMConfigManage& operator=(const CQZPDMConfigManage& other);

@@ -14,18 +14,36 @@ public:
     CDropDownButton();
     ~CDropDownButton() override;
 
+    // The colour that the selection mode addresses (0x00BBGGRR), read or set; setting it
+    // stores it and repaints as SetTextColour and SetBkColour do.
+    ///@{
     COLORREF GetColour();
     void SetColour(COLORREF colour);
+    ///@}
+    // Which colour GetColour and SetColour address: kTextColourMode for the text colour,
+    // anything else (0 at first) for the background colour. Changes nothing on screen.
+    ///@{
     void SetSelectionMode(UINT mode);
     UINT GetSelectionMode();
+    ///@}
+    // The background colour (white at first) and the text colour (black at first).
+    ///@{
     COLORREF GetBkColour();
     COLORREF GetTextColour();
+    ///@}
     // Store the colour and repaint the button when it has a window.
+    ///@{
     void SetBkColour(COLORREF colour);
     void SetTextColour(COLORREF colour);
+    ///@}
+    // The resource identifier of the menu the button drops down (0 at first: none).
+    ///@{
     void SetMenuSourceID(UINT id);
     UINT GetMenuSourceID() const { return m_nMenuSourceID; }
+    ///@}
+    // The identifier of the menu entry the user chose last, 0 before any.
     UINT GetCheckID();
+    // The left-click flag: false from construction; no member of this class sets it.
     bool bIsLeftClicked();
 
 private:

@@ -17,11 +17,13 @@ public:
     CRegistry(const CRegistry&) = delete;
     CRegistry& operator=(const CRegistry&) = delete;
 
+    // The root that keys are opened below, as given at construction; not owned.
     HKEY GetRootKey() const { return m_hRootKey; }
     // Opens an existing key below the root; 0 when it does not exist.
     BOOL Open(LPCTSTR lpszSubKey);
     // Opens the key below the root, creating it and the keys on the way when missing.
     BOOL CreateKey(LPCTSTR lpszSubKey);
+    // Closes the open key, if any; the object may then open another. Never fails.
     void Close();
 
     // A string value (REG_SZ), stored with its terminating zero.
@@ -33,6 +35,7 @@ public:
     BOOL Read(LPCTSTR lpszName, CString& value);
     // A 32-bit value (REG_DWORD); 0, `value` untouched, for a missing value or another type.
     BOOL Read(LPCTSTR lpszName, DWORD& value);
+    // Deletes the named value of the open key; 0 when no key is open or it has no such value.
     BOOL DeleteValue(LPCTSTR lpszName);
     // Deletes a key below the root that has no subkeys.
     BOOL DeleteKey(LPCTSTR lpszSubKey);

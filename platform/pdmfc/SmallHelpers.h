@@ -20,8 +20,8 @@ public:
     void Cancel();
 
 protected:
-    BOOL m_bCancelled;
-    int m_nPosition;  // 0 to 100
+    BOOL m_bCancelled;  // what Cancelled answers: FALSE until Cancel
+    int m_nPosition;    // 0 to 100
 };
 
 // The combo box that a list or property grid opens in place over the cell being edited.
@@ -36,39 +36,52 @@ public:
     BOOL IsList();
 
 protected:
-    BOOL m_bIsList;
+    BOOL m_bIsList;  // what IsList answers, as given at construction
 };
 
 // An item of a property list. The base item reacts to nothing; items of a kind override
 // what they handle.
 class QZ_MODULE_API CPropertyItem {
 public:
+    // An item of that name and value (GBK), kept as given.
     CPropertyItem(CString name = "", CString value = "");
     virtual ~CPropertyItem();
 
+    // Called by the property list when the user presses the item's button, types in its
+    // combo box, picks from its combo box, or changes its edit field. The base item does
+    // nothing.
+    ///@{
     virtual void OnButtonClicked();
     virtual void OnComboEditChange();
     virtual void OnComboSelectChange();
     virtual void OnEditCtrlChange();
+    ///@}
     // The choices of the item's combo box: null for the base item, which has none. The
     // caller does not own a list an override returns.
     virtual CStringList* OnComboAskStringList();
 
-    CString m_strName;
-    CString m_strValue;
+    CString m_strName;   // the item's name (GBK)
+    CString m_strValue;  // the item's value as text (GBK)
 };
 
 // Keeps a dialog's controls in place as it is resized: the parent, the smallest size and
 // whether it acts. Copies are independent values.
 class QZ_MODULE_API CResizeCtrl {
 public:
+    // For the dialog `parent` (not owned; null: none yet), with no smallest size, enabled.
     explicit CResizeCtrl(HWND parent = nullptr);
+    // Copy every member; never fail.
+    ///@{
     CResizeCtrl(const CResizeCtrl& other);
     CResizeCtrl& operator=(const CResizeCtrl& other);
+    ///@}
     virtual ~CResizeCtrl();
 
-    HWND m_hWndParent;
+    HWND m_hWndParent;  // the dialog whose controls are kept in place; not owned
+    // The smallest size the dialog may be given, in pixels; 0 for no limit.
+    ///@{
     int m_nMinWidth;
     int m_nMinHeight;
-    BOOL m_bEnabled;
+    ///@}
+    BOOL m_bEnabled;  // nonzero while the helper acts on resizing
 };

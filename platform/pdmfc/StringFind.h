@@ -41,8 +41,10 @@ public:
 
     CStringFind();
     // Copies share the program and the last match (which points into the same text).
+    ///@{
     CStringFind(const CStringFind& other);
     CStringFind& operator=(const CStringFind& other);
+    ///@}
     virtual ~CStringFind();
 
     // Compiles `pattern` (GBK, null-terminated) in place of the current program. Nonzero when
@@ -62,8 +64,10 @@ public:
 
     // The compiled program, for inspection: its size as counted before emitting, and the
     // bytes the emitting pass wrote (equal for every accepted pattern). 0 without a program.
+    ///@{
     int GetProgramSize() const;
     int GetEmittedSize() const;
+    ///@}
     // The program's bytes (GetEmittedSize of them), null without a program.
     const BYTE* GetProgram() const;
 

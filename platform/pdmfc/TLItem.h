@@ -13,6 +13,7 @@
 class QZ_MODULE_API CTLItem {
 public:
     CTLItem();
+    // Copies the strings (sharing the source's buffer) and the four fields.
     CTLItem(const CTLItem& other);
     // Assigns the strings, then the four fields in order; returns this item.
     CTLItem& operator=(const CTLItem& other);
@@ -31,9 +32,9 @@ public:
     // negative n changes nothing.
     void SetSubstring(int n, CString text);
 
-    CString m_strItem;
-    int m_nImage;     // image index in the control's image list
-    BYTE m_bChecked;  // nonzero when the row's check box is set
-    int m_nIndent;    // indentation level
-    int m_nData;      // the caller's value
+    CString m_strItem;  // the sub-strings, in the stored format above
+    int m_nImage;       // image index in the control's image list
+    BYTE m_bChecked;    // nonzero when the row's check box is set
+    int m_nIndent;      // indentation level
+    int m_nData;        // the caller's value
 };

@@ -19,22 +19,31 @@ public:
     explicit CTcxMsgBox(CWnd* parent);
     virtual ~CTcxMsgBox();
 
+    // `title` (GBK, copied) becomes the caption of the boxes shown from now on.
     void SetTitle(LPCTSTR title);
     // The string resource `id` becomes the title; the title stays as it was when no module
     // of the chain has it.
     void SetTitle(UINT id);
+    // Records whether the text is meant as rich text; the box shows it as plain text either
+    // way, and IsRtf answers the flag.
     void SetRtf(BOOL rtf);
     // Sets / answers layout measure `index` (a Metric). An index outside the measures is
     // ignored by SetMetric and answers 0 from GetMetric.
+    ///@{
     void SetMetric(int index, int value);
     int GetMetric(int index);
+    ///@}
 
     // Shows `text` through MessageBoxA with the title as caption, owned by the parent's
     // window (none without a parent); answers the button pressed (IDOK, IDYES, ...).
     int MessageBox(LPCTSTR text, UINT type = MB_OK);
+    // The parent given at construction (not owned, possibly null), the caption (GBK, empty
+    // until set) and the rich-text flag (FALSE until set).
+    ///@{
     CWnd* GetParent() const { return m_pParent; }
     CString GetTitle() const { return m_strTitle; }
     BOOL IsRtf() const { return m_bRtf; }
+    ///@}
 
 private:
     CWnd* m_pParent;

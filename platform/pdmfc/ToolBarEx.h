@@ -22,16 +22,20 @@ public:
     // whole client area is invalidated with the background to erase, and its borders are
     // redrawn at once. Without a window only the flag changes; no change does nothing.
     void SetFlatLook(BOOL bFlat = TRUE);
+    // Nonzero while the flat look is on.
     BOOL IsFlatLook() const;
     // The button size into the first argument, the image size into the second.
     void GetSizes(CSize& sizeButton, CSize& sizeImage) const;
     // The parent frame's object while its window exists; null otherwise.
     CWnd* GetParentFrame() const;
 
-    // As the base does, and places the images inside the buttons again.
+    // As the base does, and places the images inside the buttons again; when the base refuses
+    // (answers 0), nothing is placed.
+    ///@{
     BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
     void SetSizes(SIZE sizeButton, SIZE sizeImage);
     BOOL SetButtonText(int nIndex, LPCTSTR lpszText);
+    ///@}
     // Where a button's image sits inside the button, in pixels from its top left corner.
     CSize GetImageOffset() const { return m_sizeOffset; }
 

@@ -40,6 +40,7 @@ done
 expect "$dev" "/usr/include/qzusersettings/QZUserSettings/.*\\.h"
 expect "$dev" "/usr/lib/(.*/)?cmake/QZUserSettings/QZUserSettingsConfig\\.cmake"
 expect "$dev" "/usr/lib/(.*/)?pkgconfig/qzusersettings\\.pc"
+expect "$dev" "/usr/share/doc/libqzusersettings-dev/html/index\\.html"
 for file in /usr/bin/qzsettings /usr/bin/qztree /usr/share/man/man1/qzsettings\\.1\\.gz /usr/share/man/man1/qztree\\.1\\.gz \
   /usr/share/bash-completion/completions/qzsettings /usr/lib/systemd/user/qzsettings-sync\\.service \
   /usr/share/qzusersettings/qzsettings\\.conf; do

@@ -14,8 +14,10 @@ public:
     ~CCmdTarget() override;
 
     // The class's message map; each class with a DECLARE_MESSAGE_MAP() answers its own.
+    ///@{
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
+    ///@}
 
     // Finds and calls the handler of a command or notification. nCode carries the message
     // in its high word (0 for WM_COMMAND) and the notification code in its low word;

@@ -10,9 +10,9 @@ class CView;
 class CFrameWnd;
 
 struct CCreateContext {
-    CRuntimeClass* m_pNewViewClass = nullptr;
-    CDocument* m_pCurrentDoc = nullptr;
-    CDocTemplate* m_pNewDocTemplate = nullptr;
-    CView* m_pLastView = nullptr;
-    CFrameWnd* m_pCurrentFrame = nullptr;
+    CRuntimeClass* m_pNewViewClass = nullptr;   // the class of the view to make
+    CDocument* m_pCurrentDoc = nullptr;         // the document the new view shows
+    CDocTemplate* m_pNewDocTemplate = nullptr;  // the template of a new document
+    CView* m_pLastView = nullptr;               // the view the frame had last
+    CFrameWnd* m_pCurrentFrame = nullptr;       // the frame the window is made in
 };

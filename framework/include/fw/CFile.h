@@ -16,6 +16,7 @@ public:
     explicit CFile(int hFile);
     ~CFile() override;
 
+    // The descriptor of no file.
     static constexpr int hFileNull = -1;
 
     // Reads up to `nCount` bytes at the current position; answers how many were read, 0 at
@@ -25,6 +26,6 @@ public:
     // could not all be written.
     BOOL Write(const void* lpBuf, UINT nCount);
 
-    int m_hFile;
-    CString m_strFileName;
+    int m_hFile;            // the open descriptor, or hFileNull; the caller's, never closed here
+    CString m_strFileName;  // the file's name as the caller gave it (GBK), for messages
 };

@@ -17,14 +17,19 @@ public:
     CImageList(const CImageList&) = delete;
     CImageList& operator=(const CImageList&) = delete;
 
-    HIMAGELIST m_hImageList = nullptr;
+    HIMAGELIST m_hImageList = nullptr;  // the list this object holds, null for none
 
+    // The list this object holds; null when it holds none.
     operator HIMAGELIST() const noexcept { return m_hImageList; }
     // The list this object holds; null when it holds none.
     HIMAGELIST GetSafeHandle() const noexcept { return m_hImageList; }
 
+    // The object that holds `list` (see above); null for a null list. The answer is not the
+    // caller's to delete.
     static CImageList* FromHandle(HIMAGELIST list);
+    // The object that Create or Attach gave `list`; null when none did.
     static CImageList* FromHandlePermanent(HIMAGELIST list);
+    // Deletes the temporary objects FromHandle made on this thread; their lists stay.
     static void DeleteTempMap();
 
     // A new empty list of cx x cy images (ImageList_Create); FALSE when this object holds
@@ -40,5 +45,6 @@ public:
     // Appends the images that `image` holds side by side (the bitmaps stay the caller's);
     // the index of the first, -1 when none fits.
     int Add(HBITMAP image, HBITMAP mask);
+    // How many images the list holds; 0 without a list.
     int GetImageCount() const;
 };

@@ -42,7 +42,9 @@ inline std::uintptr_t HashKey(KEY key) noexcept
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 class CMap {
 public:
+    // How many buckets the table has, made at the first insertion.
     static constexpr UINT kHashTableSize = 17;
+    // How many entries are allocated at a time as the map grows.
     static constexpr int kBlockSize = 10;
 
     CMap() = default;
@@ -50,9 +52,14 @@ public:
     CMap& operator=(const CMap&) = delete;
     ~CMap() { RemoveAll(); }
 
+    // How many keys the map holds.
+    ///@{
     int GetCount() const noexcept { return m_nCount; }
     int GetSize() const noexcept { return m_nCount; }
+    ///@}
+    // True when the map holds no key.
     bool IsEmpty() const noexcept { return m_nCount == 0; }
+    // The number of buckets, kHashTableSize.
     UINT GetHashTableSize() const noexcept { return kHashTableSize; }
 
     // Copies the value of `key` into rValue; FALSE (rValue untouched) when the key is absent.
@@ -71,6 +78,7 @@ public:
         return assoc != nullptr ? assoc->value : insert(key)->value;
     }
 
+    // Gives `key` the value `newValue`, adding the key when absent.
     void SetAt(ARG_KEY key, ARG_VALUE newValue) { (*this)[key] = newValue; }
 
     // Removes `key`; FALSE when it was absent.

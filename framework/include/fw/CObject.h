@@ -12,8 +12,8 @@ class CObject;
 // One class's record: its name, its object size, and the way to its base class's record
 // (a function, as in the framework's shared-library form; null for CObject).
 struct QZFW_API CRuntimeClass {
-    LPCSTR m_lpszClassName;
-    int m_nObjectSize;
+    LPCSTR m_lpszClassName;                 // the class's name, as written in the source
+    int m_nObjectSize;                      // sizeof an object of the class, in bytes
     UINT m_wSchema;                         // 0xFFFF: the class is not serialized
     CObject* (*m_pfnCreateObject)();        // null: the class cannot be made by its record
     CRuntimeClass* (*m_pfnGetBaseClass)();  // null for the root
@@ -26,6 +26,8 @@ struct QZFW_API CRuntimeClass {
 // The record of a class that declares DECLARE_DYNAMIC.
 #define RUNTIME_CLASS(class_name) (const_cast<CRuntimeClass*>(&class_name::class##class_name))
 
+// In a class's declaration: gives the class its record (class<name>) and makes
+// GetRuntimeClass answer it. Leaves the declaration in its private part.
 #define DECLARE_DYNAMIC(class_name)                  \
 public:                                              \
     static const CRuntimeClass class##class_name;    \
@@ -34,6 +36,8 @@ public:                                              \
                                                      \
 private:
 
+// In the class's source: defines the record that DECLARE_DYNAMIC declared, linked to
+// base_class_name's record.
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                      \
     CRuntimeClass* class_name::_GetBaseClass()                                                              \
     {                                                                                                       \
@@ -46,17 +50,24 @@ private:
         return RUNTIME_CLASS(class_name);                                                                   \
     }
 
+// The root class (see above). Objects are made only as objects of derived classes.
 class QZFW_API CObject {
 public:
     virtual ~CObject();
 
+    // The record of CObject itself, the root of every chain of records.
     static const CRuntimeClass classCObject;
+    // The record of this object's most derived class that declares DECLARE_DYNAMIC; owned by
+    // the class, never null.
     virtual CRuntimeClass* GetRuntimeClass() const;
     // True when this object is of that class or of a class derived from it.
     BOOL IsKindOf(const CRuntimeClass* pClass) const;
 
 protected:
     CObject() = default;
+    // Copying for derived classes that are values; a CObject has nothing of its own to copy.
+    ///@{
     CObject(const CObject&) = default;
     CObject& operator=(const CObject&) = default;
+    ///@}
 };

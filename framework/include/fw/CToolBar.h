@@ -23,9 +23,11 @@
 constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 
 // Colours of the borders: the face of a flat border, the lit and the shaded edge of a raised one.
+///@{
 constexpr COLORREF QZ_TOOLBAR_FACE = RGB(192, 192, 192);
 constexpr COLORREF QZ_TOOLBAR_HIGHLIGHT = RGB(255, 255, 255);
 constexpr COLORREF QZ_TOOLBAR_SHADOW = RGB(128, 128, 128);
+///@}
 
 class QZFW_API CToolBar : public CWnd {
     DECLARE_MESSAGE_MAP()
@@ -44,6 +46,7 @@ public:
     // Replaces the buttons with one per id (0 for a separator); FALSE for a negative count or
     // a null array with a positive count. The labels of the old buttons are dropped.
     BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
+    // How many buttons there are, separators included.
     int GetCount() const;
     // The id of button nIndex; 0 outside the buttons.
     UINT GetItemID(int nIndex) const;
@@ -63,8 +66,9 @@ protected:
     // and left edges over shaded bottom and right ones when raised. Nothing without a window.
     void DrawBorders(BOOL bFlat);
 
-    CSize m_sizeButton;
-    CSize m_sizeImage;
+    CSize m_sizeButton;  // every button's size, in pixels
+    CSize m_sizeImage;   // every image's size, in pixels
+    // The labels by button index; null until the first label. Owned by the tool bar.
     CMap<int, int, CString, LPCTSTR>* m_pStringMap;
 
 private:

@@ -35,8 +35,9 @@ public:
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 
-    HWND m_hWnd = nullptr;
+    HWND m_hWnd = nullptr;  // the attached window, null for none; owned as described above
 
+    // The attached window, so that the object goes where a window handle does.
     operator HWND() const noexcept { return m_hWnd; }
     // The window attached to this object; null when there is none.
     HWND GetSafeHwnd() const noexcept { return m_hWnd; }
@@ -66,6 +67,8 @@ public:
     // its first, WM_NCCREATE. FALSE as Create.
     BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
                   int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
+    // The same with the position and size as a rectangle in the parent's client area, the
+    // parent as an object (null: a top-level window) and the control id.
     BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                   CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
     // An ActiveX control of that class as this object's window (fw/OleControls.h), with the
@@ -78,6 +81,13 @@ public:
     // Destroys the window; FALSE when there is none.
     virtual BOOL DestroyWindow();
 
+    // The platform calls of the same names on the attached window: send it a message (and
+    // answer its result), its parent's object (temporary when the parent has no permanent one;
+    // null for none), its control id, its text (GBK) replaced or read, its client area, a new
+    // place in its parent's client area (repainted with `repaint`), and its whole client area
+    // invalidated (the background to erase with `erase`). Without a window they answer 0 or do
+    // nothing.
+    ///@{
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     CWnd* GetParent() const;
     int GetDlgCtrlID() const;
@@ -86,6 +96,7 @@ public:
     void GetClientRect(LPRECT rect) const;
     void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
     void Invalidate(BOOL erase = TRUE);
+    ///@}
 
 protected:
     // Lets a class change the creation arguments; FALSE refuses the window. The default
@@ -99,16 +110,23 @@ protected:
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Finds the message's handler in the map and calls it; FALSE when there is none.
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // WM_COMMAND: offers it first to the control that sent it, when that control has a
+    // permanent object, then to the ON_COMMAND entries; TRUE when either took it.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // WM_NOTIFY: offers it first to the control that sent it, when that control has a
+    // permanent object, then to the ON_NOTIFY entries; TRUE when either took it.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // A notification or command this control sent its parent, offered back to it; TRUE
     // when it handled it (the parent then does nothing more).
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // The work of OnChildNotify: looks for the ON_NOTIFY_REFLECT or reflected command entry of
+    // this object; TRUE when one took the message.
     BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // DefWindowProc for the message being handled now.
     LRESULT Default();
 
     // Handlers behind the ON_WM_ entries; each does what Default does.
+    ///@{
     int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     void OnDestroy();
     void OnPaint();
@@ -117,6 +135,7 @@ protected:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
+    ///@}
 
 private:
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
@@ -132,8 +151,13 @@ private:
 QZFW_API LRESULT CALLBACK AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Window message entries for the handlers of the same names.
+// For WM_CREATE: calls OnCreate, whose -1 refuses the window.
 #define ON_WM_CREATE() \
     {WM_CREATE, 0, 0, 0, AfxSig_is, AFX_STORE_HANDLER(int(CWnd::*)(LPCREATESTRUCTA), &ThisClass::OnCreate)},
+// For the messages of their names: call OnDestroy, OnPaint, OnNcPaint, OnSize (type and
+// new client size), OnLButtonDown, OnLButtonUp and OnMouseMove (MK_ flags and the pointer in
+// client coordinates).
+///@{
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, AfxSig_vv, AFX_STORE_HANDLER(void(CWnd::*)(), &ThisClass::OnDestroy)},
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AfxSig_vv, AFX_STORE_HANDLER(void(CWnd::*)(), &ThisClass::OnPaint)},
 #define ON_WM_NCPAINT() {WM_NCPAINT, 0, 0, 0, AfxSig_vv, AFX_STORE_HANDLER(void(CWnd::*)(), &ThisClass::OnNcPaint)},
@@ -145,3 +169,4 @@ QZFW_API LRESULT CALLBACK AfxWndProc(HWND window, UINT message, WPARAM wParam, L
     {WM_LBUTTONUP, 0, 0, 0, AfxSig_vwp, AFX_STORE_HANDLER(void(CWnd::*)(UINT, CPoint), &ThisClass::OnLButtonUp)},
 #define ON_WM_MOUSEMOVE() \
     {WM_MOUSEMOVE, 0, 0, 0, AfxSig_vwp, AFX_STORE_HANDLER(void(CWnd::*)(UINT, CPoint), &ThisClass::OnMouseMove)},
+///@}

@@ -2,6 +2,7 @@
 // what is marked here appears in its dynamic symbol table.
 #pragma once
 
+// Puts the declaration it marks in the library's dynamic symbol table.
 #define QZ_VISIBLE __attribute__((visibility("default")))
 
 // The framework stand-in's own interface.

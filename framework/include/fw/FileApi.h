@@ -16,21 +16,31 @@
 #include "fw/Export.h"
 #include "fw/Win32Types.h"
 
+// The attribute bits that GetFileAttributesA and a search report, as described above.
+///@{
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x00000020;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
 constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x00000400;
+///@}
+// What GetFileAttributesA answers for a path it cannot read.
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
+// What FindFirstFileA answers when it starts no search.
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
 
+// One entry that a search found.
 struct WIN32_FIND_DATAA {
-    DWORD dwFileAttributes;
+    DWORD dwFileAttributes;  // the entry's FILE_ATTRIBUTE_ bits
+    // The entry's size in bytes: the high and the low 32 bits.
+    ///@{
     DWORD nFileSizeHigh;
     DWORD nFileSizeLow;
+    ///@}
     CHAR cFileName[MAX_PATH];  // GBK name of the entry (no folder part)
 };
+// The same, under the name that does not say the character width.
 typedef WIN32_FIND_DATAA WIN32_FIND_DATA;
 
 // Starts a search. The last part of `pattern` may hold the wildcards '*' (any run of

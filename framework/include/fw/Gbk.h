@@ -27,5 +27,7 @@ QZFW_API bool IsValidGbk(std::string_view text);
 
 // Forms for callers that report a bad conversion as an exception: both throw
 // std::invalid_argument naming the first offending byte's offset.
+///@{
 QZFW_API std::string GbkToUtf8OrThrow(const CString& gbk);
 QZFW_API CString Utf8ToGbkOrThrow(std::string_view utf8);
+///@}

@@ -12,6 +12,8 @@
 #include "fw/Export.h"
 #include "fw/Win32Types.h"
 
+// The buttons a box offers (the bits under MB_TYPEMASK), ORed with at most one icon.
+///@{
 constexpr UINT MB_OK = 0x00000000;
 constexpr UINT MB_OKCANCEL = 0x00000001;
 constexpr UINT MB_YESNOCANCEL = 0x00000003;
@@ -21,15 +23,21 @@ constexpr UINT MB_ICONQUESTION = 0x00000020;
 constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 constexpr UINT MB_ICONASTERISK = 0x00000040;
 constexpr UINT MB_TYPEMASK = 0x0000000F;
+///@}
 
+// The answers: the button the user pressed.
+///@{
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+///@}
 
 // text and caption are GBK; the handler returns the answer (IDOK, IDYES, IDNO, ...).
 using MessageBoxHandler = std::function<int(HWND owner, const CString& text, const CString& caption, UINT style)>;
 
+// Shows `text` under `caption` (both GBK) with the buttons and icon of `style`, through the
+// installed handler (see above); answers the button pressed. `owner` may be null.
 QZFW_API int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 
 // Installs `handler` for every later MessageBoxA; an empty handler restores the default.

@@ -32,15 +32,18 @@ enum AfxSig : UINT_PTR {
     AfxSig_bNMHDRpl,  // BOOL (NMHDR*, LRESULT*): FALSE lets the parent handle it too
 };
 
+// One entry of a message map: which message, notification code and control ids it catches,
+// and the handler it calls.
 struct AFX_MSGMAP_ENTRY {
     UINT nMessage;  // window message; for notifications WM_NOTIFY or WM_COMMAND (+ WM_REFLECT_BASE)
     UINT nCode;     // notification code (its low 16 bits), 0 for window messages
     UINT nID;       // first control id, 0 for window messages and reflected notifications
     UINT nLastID;   // last control id
     UINT_PTR nSig;  // an AfxSig
-    AFX_PMSG pfn;
+    AFX_PMSG pfn;   // the handler, stored as AFX_PMSG; nSig says its real type
 };
 
+// A class's message map: its entries and the way to its base class's map.
 struct AFX_MSGMAP {
     const AFX_MSGMAP* (*pfnGetBaseMap)();  // null for the root of the chain
     const AFX_MSGMAP_ENTRY* lpEntries;     // ends with an AfxSig_end entry
@@ -48,8 +51,8 @@ struct AFX_MSGMAP {
 
 // What OnCmdMsg receives in pExtra for a notification.
 struct AFX_NOTIFY {
-    LRESULT* pResult;
-    NMHDR* pNMHDR;
+    LRESULT* pResult;  // where the handler puts the notification's result
+    NMHDR* pNMHDR;     // the notification's header, the sender's
 };
 struct AFX_CMDHANDLERINFO;
 
@@ -59,6 +62,8 @@ constexpr UINT WM_REFLECT_BASE = 0xBC00;
 // The code of a command from a menu or accelerator.
 constexpr UINT CN_COMMAND = 0;
 
+// In a class's declaration: declares its message map (GetThisMessageMap, GetMessageMap).
+// Leaves the declaration in its protected part.
 #define DECLARE_MESSAGE_MAP()                         \
 public:                                               \
     static const AFX_MSGMAP* GetThisMessageMap();     \
@@ -66,6 +71,8 @@ public:                                               \
                                                       \
 protected:
 
+// In the class's source: starts the table of theClass, whose unhandled messages go on to
+// baseClass's table; the ON_ entries follow, and END_MESSAGE_MAP() closes it.
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)        \
     const AFX_MSGMAP* theClass::GetMessageMap() const \
     {                                                 \
@@ -76,6 +83,7 @@ protected:
         typedef theClass ThisClass [[maybe_unused]];  \
         typedef baseClass TheBaseClass;               \
         static const AFX_MSGMAP_ENTRY entries[] = {
+// Closes the table BEGIN_MESSAGE_MAP opened.
 #define END_MESSAGE_MAP()                                                             \
     {                                                                                 \
         0, 0, 0, 0, AfxSig_end, nullptr                                               \

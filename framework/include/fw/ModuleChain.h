@@ -14,46 +14,64 @@
 #include "fw/Export.h"
 #include "fw/Win32Types.h"
 
+// One string of a module's string table.
 struct ResourceString {
-    UINT id;
+    UINT id;           // the string's resource id
     const char* text;  // GBK, zero-terminated
 };
 
 // A module's version block: numeric versions as four parts, and the GBK text fields.
 struct VersionInfo {
+    // The file's and the product's version, most significant part first (1.0.0.1 is {1, 0, 0, 1}).
+    ///@{
     WORD fileVersion[4];
     WORD productVersion[4];
+    ///@}
+    // The text fields, GBK and zero-terminated, kept by the module; null when absent.
+    ///@{
     const char* fileDescription;
     const char* internalName;
     const char* originalFilename;
     const char* productName;
+    ///@}
 };
 
 // A copy of a module's version block that owns its text, as the lookup below returns it.
 struct VersionInfoCopy {
+    // As in VersionInfo.
+    ///@{
     WORD fileVersion[4] = {};
     WORD productVersion[4] = {};
+    ///@}
+    // As in VersionInfo, copied (GBK); empty where the block has none.
+    ///@{
     CString fileDescription;
     CString internalName;
     CString originalFilename;
     CString productName;
+    ///@}
 };
 
+// What a module of the chain carries: its name, its string table and its version block, all
+// kept by the module for as long as it is loaded.
 struct ModuleResources {
-    const char* moduleName;  // e.g. "QZUserSettings"
-    const ResourceString* strings;
-    int stringCount;
-    const VersionInfo* version;  // null when the module has none
+    const char* moduleName;         // e.g. "QZUserSettings"
+    const ResourceString* strings;  // the string table, stringCount entries
+    int stringCount;                // how many strings the table has
+    const VersionInfo* version;     // null when the module has none
 };
 
 // The reasons a module's entry routine is called with.
+///@{
 constexpr DWORD DLL_PROCESS_DETACH = 0;
 constexpr DWORD DLL_PROCESS_ATTACH = 1;
 constexpr DWORD DLL_THREAD_ATTACH = 2;
 constexpr DWORD DLL_THREAD_DETACH = 3;
+///@}
 
+// A module's record of its place in the chain, filled by AfxInitExtensionModule.
 struct AFX_EXTENSION_MODULE {
-    BOOL bInitialized;
+    BOOL bInitialized;    // TRUE from AfxInitExtensionModule to AfxTermExtensionModule
     HINSTANCE hModule;    // the module's ModuleResources table
     HINSTANCE hResource;  // where its resources are looked up (the same table)
 };
@@ -61,6 +79,7 @@ struct AFX_EXTENSION_MODULE {
 // The string id of the application title, the first of the framework's own string ids.
 constexpr UINT AFX_IDS_APP_TITLE = 0xE000;
 
+// A module's link in the chain (see above).
 class QZFW_API CDynLinkLibrary {
 public:
     // Links the module of `state` into the chain. Create it with new: from then on the chain
@@ -73,10 +92,10 @@ public:
     CDynLinkLibrary(const CDynLinkLibrary&) = delete;
     CDynLinkLibrary& operator=(const CDynLinkLibrary&) = delete;
 
-    HINSTANCE m_hModule;
-    HINSTANCE m_hResource;
-    BOOL m_bSystem;
-    CDynLinkLibrary* m_pNextDLL;
+    HINSTANCE m_hModule;          // the module's ModuleResources table
+    HINSTANCE m_hResource;        // where its resources are looked up (the same table)
+    BOOL m_bSystem;               // nonzero for a module of the framework itself
+    CDynLinkLibrary* m_pNextDLL;  // the next older module in the chain, null at the end
 };
 
 // Fills `state` for the module whose instance handle is hModule (its ModuleResources

@@ -7,9 +7,12 @@
 #include "fw/Export.h"
 #include "fw/Win32Types.h"
 
+// A 16-bit character (UTF-16 code unit), a BSTR, and a pointer to constant 16-bit text.
+///@{
 typedef char16_t OLECHAR;
 typedef OLECHAR* BSTR;
 typedef const OLECHAR* LPCOLESTR;
+///@}
 
 // A new BSTR holding the zero-terminated text; null for null text or when memory runs out.
 QZFW_API BSTR SysAllocString(LPCOLESTR text);

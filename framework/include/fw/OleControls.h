@@ -17,14 +17,14 @@ constexpr LONG REGDB_E_CLASSNOTREG = static_cast<LONG>(0x80040154);
 
 // What CreateControl was asked for, handed to the factory.
 struct QZ_CONTROL_CREATE {
-    LPCSTR lpszWindowName;
-    DWORD dwStyle;
-    RECT rect;        // in the parent's client area
-    HWND hWndParent;  // may be null
-    UINT nID;         // the control id
-    CFile* pPersist;  // saved state to start from, or null; the caller's
-    BOOL bStorage;    // the saved state is a structured storage rather than a stream
-    BSTR bstrLicKey;  // the licence key, or null; the caller's
+    LPCSTR lpszWindowName;  // the window's text (GBK), possibly null; the caller's
+    DWORD dwStyle;          // the window's WS_ style bits
+    RECT rect;              // in the parent's client area
+    HWND hWndParent;        // may be null
+    UINT nID;               // the control id
+    CFile* pPersist;        // saved state to start from, or null; the caller's
+    BOOL bStorage;          // the saved state is a structured storage rather than a stream
+    BSTR bstrLicKey;        // the licence key, or null; the caller's
 };
 
 // Makes the control's window on the calling thread, as a child of create.hWndParent with

@@ -11,35 +11,52 @@
 
 #include "fw/Windows.h"
 
+// A message as the queue holds it (MSG), and pointers to one (PMSG, LPMSG).
+///@{
 typedef struct tagMSG {
-    HWND hwnd;
-    UINT message;
+    HWND hwnd;     // the window it is for, null for the thread itself
+    UINT message;  // the message's number (WM_...)
+    // The message's parameters; what they hold depends on the message.
+    ///@{
     WPARAM wParam;
     LPARAM lParam;
+    ///@}
     DWORD time;  // milliseconds, on the clock of the event's source
     POINT pt;    // the pointer, in screen coordinates
 } MSG, *PMSG, *LPMSG;
+///@}
 
+// Messages of the queue beyond the window messages of fw/Windows.h: the end of the
+// message loop, a key let go, the right button let go or double-clicked, a wheel notch.
+///@{
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
+///@}
 
 // wParam of the mouse messages: the buttons and keys held.
+///@{
 constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
+///@}
+// A wheel notch is WHEEL_DELTA; the macros read a WM_MOUSEWHEEL's signed distance (high
+// word) and its MK_ bits (low word).
+///@{
 constexpr int WHEEL_DELTA = 120;
 #define GET_WHEEL_DELTA_WPARAM(wParam) ((short)HIWORD(wParam))
 #define GET_KEYSTATE_WPARAM(wParam) (LOWORD(wParam))
+///@}
 
 // Class style: the class's windows get WM_LBUTTONDBLCLK and WM_RBUTTONDBLCLK.
 constexpr UINT CS_DBLCLKS = 0x0008;
 
 // Virtual-key codes. Letters and digits are their upper-case ASCII codes.
+///@{
 constexpr UINT VK_LBUTTON = 0x01;
 constexpr UINT VK_RBUTTON = 0x02;
 constexpr UINT VK_BACK = 0x08;
@@ -68,8 +85,10 @@ constexpr UINT VK_DECIMAL = 0x6E;
 constexpr UINT VK_DIVIDE = 0x6F;
 constexpr UINT VK_F1 = 0x70;
 constexpr UINT VK_F2 = 0x71;
+///@}
 
 // The scroll requests of WM_VSCROLL and WM_HSCROLL (low word of wParam).
+///@{
 constexpr WORD SB_LINEUP = 0;
 constexpr WORD SB_LINEDOWN = 1;
 constexpr WORD SB_PAGEUP = 2;
@@ -79,21 +98,28 @@ constexpr WORD SB_THUMBTRACK = 5;
 constexpr WORD SB_TOP = 6;
 constexpr WORD SB_BOTTOM = 7;
 constexpr WORD SB_ENDSCROLL = 8;
+///@}
 
 // PeekMessageA: whether the message is taken out of the queue.
+///@{
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
+///@}
 
 // ShowWindow commands.
+///@{
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
+///@}
 
 // System metrics and parameters.
+///@{
 constexpr int SM_CXVSCROLL = 2;
 constexpr int SM_CXDOUBLECLK = 36;
 constexpr int SM_CYDOUBLECLK = 37;
 constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
+///@}
 
 // Puts a message at the end of the calling thread's queue; 0 for a stale or foreign window
 // (a null window posts a message for the thread itself).
@@ -118,8 +144,10 @@ QZFW_API LRESULT DispatchMessageA(const MSG* message);
 
 // Keyboard focus: the window that gets the keys. SetFocus sends WM_KILLFOCUS to the window
 // losing it and WM_SETFOCUS to the one getting it, and answers the previous focus.
+///@{
 QZFW_API HWND SetFocus(HWND window);
 QZFW_API HWND GetFocus();
+///@}
 // The key's state as the calling thread's input last reported it: the high bit set while it
 // is held.
 QZFW_API SHORT GetKeyState(int virtualKey);
@@ -137,13 +165,17 @@ QZFW_API UINT GetDoubleClickTime();
 QZFW_API BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* value, UINT winIni);
 
 // The 32-bit window longs, for GWL_STYLE, GWL_EXSTYLE and the other indexes that fit.
+///@{
 QZFW_API LONG GetWindowLongA(HWND window, int index);
 QZFW_API LONG SetWindowLongA(HWND window, int index, LONG value);
+///@}
 
 // True when the calling thread's windows are shown on a display: DISPLAY names one and it
 // could be opened.
 QZFW_API BOOL QzOnDisplay();
 
+// The calls under the names that do not say the character width.
+///@{
 #define PostMessage PostMessageA
 #define GetMessage GetMessageA
 #define PeekMessage PeekMessageA
@@ -151,3 +183,4 @@ QZFW_API BOOL QzOnDisplay();
 #define SystemParametersInfo SystemParametersInfoA
 #define GetWindowLong GetWindowLongA
 #define SetWindowLong SetWindowLongA
+///@}

@@ -26,33 +26,50 @@
 #include "fw/Win32Types.h"
 #include "fw/WinGdi.h"
 
+// Calling-convention markers of the platform's declarations; empty here.
+///@{
 #ifndef CALLBACK
 #define CALLBACK
 #endif
 #ifndef WINAPI
 #define WINAPI
 #endif
+///@}
 
+// Integers of fixed width: signed and unsigned 16 bits, a class atom, unsigned 32 bits.
+///@{
 typedef std::int16_t SHORT;
 typedef std::uint16_t USHORT;
 typedef std::uint16_t ATOM;
 typedef std::uint32_t ULONG;
+///@}
+// Integers as wide as a pointer, signed and unsigned.
+///@{
 typedef std::intptr_t INT_PTR;
 typedef std::uintptr_t UINT_PTR;
 typedef std::intptr_t LONG_PTR;
 typedef std::uintptr_t ULONG_PTR;
 typedef std::uintptr_t DWORD_PTR;
+///@}
+// Untyped pointers, and a pointer to a DWORD.
+///@{
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef DWORD* LPDWORD;
+///@}
+// Handles of a module, a menu, an icon and a cursor; null is none.
+///@{
 typedef HINSTANCE HMODULE;
 typedef struct HMENU__* HMENU;
 typedef struct HICON__* HICON;
 typedef HICON HCURSOR;
+///@}
 
+// A window procedure: handles one message for one window and answers its result.
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
 // The small macros of the platform's headers.
+///@{
 #define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
 #define LOBYTE(w) ((BYTE)(((DWORD_PTR)(w)) & 0xff))
@@ -67,21 +84,40 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define CopyMemory(destination, source, length) std::memcpy((destination), (source), (length))
 #define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
 #define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
+///@}
 
+// A window class as RegisterClassA takes it and GetClassInfoA answers it, and pointers to one.
+///@{
 typedef struct tagWNDCLASSA {
+    // The class style (CS_), its window procedure, and extra bytes per class (accepted, none
+    // kept).
+    ///@{
     UINT style;
     WNDPROC lpfnWndProc;
     int cbClsExtra;
+    ///@}
     int cbWndExtra;  // bytes kept per window, read and written at offsets 0, 8, ... with the window longs
+    // The module, icon, cursor, background brush (used by WM_ERASEBKGND; null: none), menu
+    // name and class name (GBK; the class name is copied at registration, the menu name is
+    // not kept).
+    ///@{
     HINSTANCE hInstance;
     HICON hIcon;
     HCURSOR hCursor;
     HBRUSH hbrBackground;
     LPCSTR lpszMenuName;
     LPCSTR lpszClassName;
+    ///@}
 } WNDCLASSA, *PWNDCLASSA, *LPWNDCLASSA;
+///@}
 
+// What WM_NCCREATE and WM_CREATE point to: the arguments of CreateWindowExA, and a pointer
+// to one. Valid only during the message.
+///@{
 typedef struct tagCREATESTRUCTA {
+    // The creation parameter, module, menu or control id, parent, size (cy, cx), position
+    // (y, x), style, window name, class name and extended style.
+    ///@{
     LPVOID lpCreateParams;
     HINSTANCE hInstance;
     HMENU hMenu;
@@ -94,16 +130,26 @@ typedef struct tagCREATESTRUCTA {
     LPCSTR lpszName;
     LPCSTR lpszClass;
     DWORD dwExStyle;
+    ///@}
 } CREATESTRUCTA, *LPCREATESTRUCTA;
+///@}
 
 // The header of every WM_NOTIFY: which control sent it, its id, and the notification code.
+///@{
 typedef struct tagNMHDR {
+    // The sender's window, its control id and the notification code.
+    ///@{
     HWND hwndFrom;
     UINT_PTR idFrom;
     UINT code;
+    ///@}
 } NMHDR, *LPNMHDR;
+///@}
 
 // Messages.
+// Window messages, by their Win32 numbers, with the platform's parameters and answers; the
+// calls here say which of them they send. WM_USER is the first number free for a class's own.
+///@{
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
@@ -142,10 +188,13 @@ constexpr UINT WM_PARENTNOTIFY = 0x0210;
 constexpr UINT WM_PRINT = 0x0317;
 constexpr UINT WM_PRINTCLIENT = 0x0318;
 constexpr UINT WM_USER = 0x0400;
+///@}
 
+// WM_SIZE's wParam for a window sized as asked (not minimised or maximised).
 constexpr WPARAM SIZE_RESTORED = 0;
 
 // Edit control.
+///@{
 constexpr UINT EM_GETSEL = 0x00B0;
 constexpr UINT EM_SETSEL = 0x00B1;
 constexpr UINT EM_LIMITTEXT = 0x00C5;
@@ -153,8 +202,10 @@ constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
 constexpr DWORD ES_LEFT = 0x0000;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 #define WC_EDITA "Edit"
+///@}
 
 // Window styles.
+///@{
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CHILD = 0x40000000;
@@ -175,16 +226,24 @@ constexpr DWORD WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+///@}
 
+// In CreateWindowExA's position and size: let the system choose (see there).
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
 // WM_STYLECHANGED: wParam says which styles (GWL_STYLE or GWL_EXSTYLE), lParam points here.
+///@{
 typedef struct tagSTYLESTRUCT {
+    // The styles before and after the change.
+    ///@{
     DWORD styleOld;
     DWORD styleNew;
+    ///@}
 } STYLESTRUCT, *LPSTYLESTRUCT;
+///@}
 
 // Offsets of the window longs.
+///@{
 constexpr int GWLP_WNDPROC = -4;
 constexpr int GWLP_HINSTANCE = -6;
 constexpr int GWLP_HWNDPARENT = -8;
@@ -192,6 +251,7 @@ constexpr int GWLP_ID = -12;
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
 constexpr int GWLP_USERDATA = -21;
+///@}
 
 // Module handle of this process (the same value for any module name or null).
 QZFW_API HMODULE GetModuleHandleA(LPCSTR moduleName);
@@ -214,6 +274,7 @@ QZFW_API BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA wn
 // a bad parent. CW_USEDEFAULT stands for 0 in the position and for 100 in the size.
 QZFW_API HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                               int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+// CreateWindowExA with no extended style.
 #define CreateWindowA(className, windowName, style, x, y, width, height, parent, menu, instance, param) \
     CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu, instance, param)
 
@@ -224,6 +285,7 @@ QZFW_API HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName
 // call for a window already being destroyed does nothing and answers nonzero.
 QZFW_API BOOL DestroyWindow(HWND window);
 
+// Nonzero while `window` is a live window of the calling thread.
 QZFW_API BOOL IsWindow(HWND window);
 // The parent of a child window; null for a top-level window or a stale handle.
 QZFW_API HWND GetParent(HWND window);
@@ -252,23 +314,33 @@ QZFW_API LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, W
 // window; WM_PRINT sends WM_PRINTCLIENT. Everything else answers 0.
 QZFW_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The window text (GBK): copied into `text`, cut to fit `maxCount` bytes with its zero
+// (answers the bytes copied); its length in bytes; replaced by a copy of `text`. 0 for a
+// stale handle.
+///@{
 QZFW_API int GetWindowTextA(HWND window, LPSTR text, int maxCount);
 QZFW_API int GetWindowTextLengthA(HWND window);
 QZFW_API BOOL SetWindowTextA(HWND window, LPCSTR text);
+///@}
 
 // Window longs: GWLP_WNDPROC, GWLP_HINSTANCE, GWLP_HWNDPARENT (read only), GWLP_ID,
 // GWL_STYLE, GWL_EXSTYLE, GWLP_USERDATA, or a byte offset into the class's extra bytes.
 // Changing GWL_STYLE or GWL_EXSTYLE sends WM_STYLECHANGED afterwards.
 // Set answers the previous value; both answer 0 for a stale handle, an unknown index or an
 // offset past the extra bytes, and a null procedure is refused.
+///@{
 QZFW_API LONG_PTR GetWindowLongPtrA(HWND window, int index);
 QZFW_API LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+///@}
 
 // The update region: what has been invalidated and not yet validated or painted, in client
 // coordinates. A null rectangle stands for the whole client area. `erase` asks for the
 // background to be erased at the next paint; once asked, it stays asked until painted.
+// Add the rectangle to the update region, or take it out; 0 for a stale handle.
+///@{
 QZFW_API BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 QZFW_API BOOL ValidateRect(HWND window, const RECT* rect);
+///@}
 // The smallest rectangle holding the update region (empty when there is none); answers
 // nonzero when the region is not empty. With `erase` and a region whose background is to be
 // erased, WM_ERASEBKGND is sent first and the erase request is cleared.
@@ -288,43 +360,55 @@ QZFW_API int GetClassNameA(HWND window, LPSTR className, int maxCount);
 // first and passes the call on with CallNextHookEx. A hook lasts until UnhookWindowsHookEx
 // or the end of its thread; SetWindowsHookExA answers null for another kind, a null
 // procedure or another thread.
+///@{
 typedef struct HHOOK__* HHOOK;
 typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 constexpr int WH_CBT = 5;
 constexpr int HCBT_CREATEWND = 3;
+// What HCBT_CREATEWND's lParam points to, valid during the hook call.
 typedef struct tagCBT_CREATEWNDA {
-    CREATESTRUCTA* lpcs;
-    HWND hwndInsertAfter;
+    CREATESTRUCTA* lpcs;   // the new window's creation arguments
+    HWND hwndInsertAfter;  // where the window goes among its siblings
 } CBT_CREATEWNDA, *LPCBT_CREATEWNDA;
 QZFW_API DWORD GetCurrentThreadId();
 QZFW_API HHOOK SetWindowsHookExA(int kind, HOOKPROC procedure, HINSTANCE module, DWORD threadId);
 QZFW_API BOOL UnhookWindowsHookEx(HHOOK hook);
 QZFW_API LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+///@}
 
 // Painting. BeginPaint gives a memory device context of the client area's size, sends
 // WM_ERASEBKGND first when the background is to be erased, fills `paint` with the update
 // rectangle and validates the update region; EndPaint releases the context. Nothing is
 // shown anywhere: to see a window, render it (fw/WindowPicture.h).
+///@{
 typedef struct tagPAINTSTRUCT {
+    // The paint context, whether the background was to be erased, the update rectangle, and
+    // fields the platform keeps for itself.
+    ///@{
     HDC hdc;
     BOOL fErase;
     RECT rcPaint;
     BOOL fRestore;
     BOOL fIncUpdate;
     BYTE rgbReserved[32];
+    ///@}
 } PAINTSTRUCT, *LPPAINTSTRUCT;
 QZFW_API HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
 QZFW_API BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+///@}
 
 // Flags of WM_PRINT and WM_PRINTCLIENT.
+///@{
 constexpr LPARAM PRF_CHECKVISIBLE = 0x0001;
 constexpr LPARAM PRF_NONCLIENT = 0x0002;
 constexpr LPARAM PRF_CLIENT = 0x0004;
 constexpr LPARAM PRF_ERASEBKGND = 0x0008;
 constexpr LPARAM PRF_CHILDREN = 0x0010;
 constexpr LPARAM PRF_OWNED = 0x0020;
+///@}
 
 // Generic names, for programs written without UNICODE.
+///@{
 typedef WNDCLASSA WNDCLASS;
 typedef CREATESTRUCTA CREATESTRUCT;
 typedef LPCREATESTRUCTA LPCREATESTRUCT;
@@ -346,6 +430,7 @@ typedef LPCREATESTRUCTA LPCREATESTRUCT;
 #define SetWindowsHookEx SetWindowsHookExA
 typedef CBT_CREATEWNDA CBT_CREATEWND;
 typedef LPCBT_CREATEWNDA LPCBT_CREATEWND;
+///@}
 
 // The message queue and input.
 #include "fw/WinInput.h"
