@@ -135,6 +135,27 @@ TEST_F(ViewTest, KeysAndClicksExpandAndSelectAsRenderPaintsTheSameState)
     EXPECT_TRUE(view.running(status)) << "the window closed by itself, status " << status;
 }
 
+TEST_F(ViewTest, ClosingTheWindowEndsTheProgramWithStatusZero)
+{
+    // The window manager's close button sends WM_DELETE_WINDOW; xdotool windowclose destroys
+    // the X window outright.
+    for (bool destroyOutright : {false, true}) {
+        XDisplay display;
+        BackgroundProcess view({tool, "view", structure}, screens + "/close.log");
+        expectTitle(display, "qztree - " + structure);
+        std::string id = display.client({"xdotool", "search", "--sync", "--name", "qztree"});
+        if (destroyOutright)
+            display.client({"xdotool", "windowclose", id.substr(0, id.find('\n'))});
+        else
+            display.askToClose(std::stoul(id));
+        int status = -1;
+        auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (view.running(status) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(status, 0) << (destroyOutright ? "windowclose" : "WM_DELETE_WINDOW");
+    }
+}
+
 // A variable of the environment set (or unset) for the test's time.
 class EnvironmentVariable {
 public:

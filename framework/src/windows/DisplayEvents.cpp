@@ -182,6 +182,12 @@ void translate(DisplayConnection& connection, XEvent& event)
         case FocusOut:
             if (event.xfocus.mode == NotifyNormal) focus(top, event.type == FocusIn);
             break;
+        case DestroyNotify:
+            // Another client destroyed the X window (xdotool windowclose, say): the window
+            // goes with it, as when it is closed, so that its program can end.
+            if (Window* window = findWindow(top)) displayForget(*window);
+            DestroyWindow(top);
+            break;
         case ClientMessage:
             if (static_cast<Atom>(event.xclient.data.l[0]) == connection.deleteWindow)
                 PostMessageA(top, WM_CLOSE, 0, 0);
