@@ -172,7 +172,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.benchmark_name() == "BM_PageDown/real_time")
+            if (run.benchmark_name().rfind("BM_PageDown/", 0) == 0)
                 g_pageDownMs = run.GetAdjustedRealTime();  // in the run's unit: ms
         }
         ConsoleReporter::ReportRuns(runs);
@@ -181,6 +181,7 @@ public:
 
 void appendReportRow()
 {
+    if (g_pageDownMs <= 0) return;  // Page Down was filtered out
     const char* results = std::getenv("QZ_BENCH_RESULTS");
     std::printf("Page Down over %d items: %.2f ms per repaint against a %.0f ms frame budget\n", kItems, g_pageDownMs,
                 kFrameBudgetMs);
@@ -200,7 +201,10 @@ int main(int argc, char** argv)
         std::printf("treepaging_bench: skipped, Xvfb is not installed (scripts/deps.sh installs it)\n");
         return 0;
     }
-    PrivateXvfb display;
+    // Static, so that the server stops only after the framework closed its connection to it
+    // (the thread's connection goes before static objects do); the other way round Xlib
+    // would end the program over a lost connection.
+    static PrivateXvfb display;
     if (!display.start()) {
         std::fprintf(stderr, "treepaging_bench: Xvfb did not start\n");
         return 1;
