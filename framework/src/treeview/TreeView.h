@@ -153,17 +153,22 @@ bool expandByUser(TreeView& tree, TreeItem& item, UINT action);
 // Horizontal scrolling (TreeHorizontal.cpp). The rows shift left by `scrollX`, at most by
 // what the widest row in the window is wider than the room beside the vertical bar. Only
 // the rows in the window are measured, so the cost does not grow with the tree.
+// The right end of the widest row in the window, unscrolled; kept until the next repaint.
 int widestInView(TreeView& tree);
+// The width the rows have: the client area less the vertical bar while rows overflow.
 int roomAcross(TreeView& tree);
 bool hasHorizontalBar(TreeView& tree);
 // The height the horizontal bar takes at the bottom, 0 without it.
 int horizontalBarHeight(TreeView& tree);
+// WM_HSCROLL: a request (SB_LINELEFT, ..., SB_THUMBTRACK with `position`) moves the rows
+// within their limits and repaints when they moved; ignored with TVS_NOHSCROLL.
 LRESULT horizontalScroll(TreeView& tree, WORD request, int position);
 // Scrolls back so that no empty space shows right of the widest row.
 void clampHorizontal(TreeView& tree);
 
 // The scroll bars (TreeScrollBar.cpp). A press on one answers true and takes the press; so
-// does pulling a thumb until the button is released.
+// does pulling a thumb until the button is released, the control holding the mouse
+// meanwhile. hasScrollBar answers for the vertical bar.
 bool hasScrollBar(TreeView& tree);
 void paintScrollBar(TreeView& tree, HDC dc);
 void repaintScrollBar(TreeView& tree);
