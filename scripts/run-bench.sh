@@ -2,8 +2,8 @@
 # Runs every benchmark against the build folder given, each beside the tool a user would
 # otherwise use, and writes the report of the run (Markdown and a PNG chart) to
 # BUILD_DIR/bench-report: sorting product-structure items, moving a large file through the
-# settings manager, many small files, marks and emptying a folder, the pattern search, and
-# SQLite against PostgreSQL side by side.
+# settings manager, many small files, marks and emptying a folder, the pattern search,
+# paging through a large tree view on a display, and SQLite against PostgreSQL side by side.
 set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,6 +30,9 @@ bash "$here/bench/many.sh" "$build"
 echo
 echo "== The pattern search"
 "$build/bin/stringfind_bench"
+echo
+echo "== Paging through 100,000 tree-view items in a window on a private Xvfb"
+"$build/bin/treepaging_bench"
 echo
 echo "== SQLite and PostgreSQL side by side"
 bash "$here/bench/settings.sh" "$build"

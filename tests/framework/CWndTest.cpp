@@ -269,10 +269,16 @@ TEST_F(CTreeCtrlTest, EditingGivesTheEditControlAndDragImagesBelongToTheCaller)
     edit->GetWindowText(text);
     EXPECT_STREQ(text, "label");
     EXPECT_EQ(tree.GetEditControl(), edit);
+    // Without a normal image list the control makes no drag image.
+    EXPECT_EQ(tree.CreateDragImage(item), nullptr);
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32, 1, 1));
+    tree.SetImageList(&images, TVSIL_NORMAL);
     CImageList* drag = tree.CreateDragImage(item);
     ASSERT_NE(drag, nullptr);
     EXPECT_EQ(drag->GetImageCount(), 1);
     delete drag;
+    tree.SetImageList(nullptr, TVSIL_NORMAL);
 }
 
 TEST_F(CTreeCtrlTest, ImageListsComeBackAsTheObjectsThatHoldThem)

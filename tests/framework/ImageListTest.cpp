@@ -111,6 +111,8 @@ TEST_F(TreeViewTest, DragImageIsANewListHoldingTheItemsImage)
     EXPECT_EQ(send(TVM_CREATEDRAGIMAGE, 0, HTREEITEM{}), 0);
     send(TVM_SETIMAGELIST, TVSIL_NORMAL, LPARAM{0});
     ImageList_Destroy(images);
+    // Without a normal image list the platform's control makes none: the caller draws its own.
+    EXPECT_EQ(send(TVM_CREATEDRAGIMAGE, 0, item), 0);
 }
 
 }  // namespace

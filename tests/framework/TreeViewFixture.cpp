@@ -1,5 +1,9 @@
 #include "TreeViewFixture.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 thread_local TreeViewTest* t_fixture = nullptr;
@@ -126,4 +130,31 @@ LRESULT CALLBACK TreeViewTest::parentProcedure(HWND window, UINT message, WPARAM
         if (answer != self->m_answers.end()) return answer->second;
     }
     return CallWindowProcA(self->m_parentBase, window, message, wParam, lParam);
+}
+
+RECT TreeViewTest::textRect(HTREEITEM item)
+{
+    RECT rect;
+    std::memcpy(&rect, &item, sizeof item);
+    EXPECT_TRUE(send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)));
+    return rect;
+}
+
+Ink inkIn(HBITMAP picture, const RECT& area)
+{
+    BITMAP bitmap{};
+    GetObjectA(picture, sizeof bitmap, &bitmap);
+    auto* pixels = static_cast<const std::uint32_t*>(bitmap.bmBits);
+    Ink ink;
+    for (LONG y = std::max<LONG>(0, area.top); y < std::min<LONG>(area.bottom, bitmap.bmHeight); ++y) {
+        for (LONG x = std::max<LONG>(0, area.left); x < std::min<LONG>(area.right, bitmap.bmWidth); ++x) {
+            std::uint32_t p = pixels[static_cast<std::size_t>(y) * bitmap.bmWidth + x];
+            int r = (p >> 16) & 0xFF;
+            int g = (p >> 8) & 0xFF;
+            int b = p & 0xFF;
+            if (r > 150 && g < 100 && b < 100) ++ink.red;
+            ink.dark += 255 - (r + g + b) / 3;
+        }
+    }
+    return ink;
 }

@@ -12,6 +12,14 @@
 #include "TestWindows.h"
 #include "fw/CommCtrl.h"
 
+// What was painted inside an area of a rendered picture (parts outside the picture count
+// nothing).
+struct Ink {
+    int red = 0;   // pixels clearly red
+    int dark = 0;  // darkness summed over the area, 0 to 255 a pixel
+};
+Ink inkIn(HBITMAP picture, const RECT& area);
+
 // The fixture tree used by several tests:
 //   A (expanded): A1, A2 (expanded): A2a, A3
 //   B (collapsed): B1
@@ -41,6 +49,8 @@ protected:
     FixtureTree fixtureTree();
 
     HTREEITEM insert(HTREEITEM parent, const char* text, HTREEITEM after = TVI_LAST, LPARAM data = 0);
+    // The item's text rectangle as TVM_GETITEMRECT answers it.
+    RECT textRect(HTREEITEM item);
     HTREEITEM next(UINT relation, HTREEITEM item = nullptr);
     std::string text(HTREEITEM item);
     UINT state(HTREEITEM item, UINT mask = 0xFFFF);

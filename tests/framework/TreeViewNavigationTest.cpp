@@ -125,6 +125,15 @@ TEST_F(TreeViewTest, SortedInsertionAndSortingKeepGrandchildren)
     EXPECT_TRUE(send(TVM_SORTCHILDREN, 0, TVI_ROOT));
     EXPECT_EQ(children(TVI_ROOT), (std::vector<std::string>{"other", "top"}));
     EXPECT_FALSE(send(TVM_SORTCHILDREN, 0, reinterpret_cast<HTREEITEM>(0x1234)));
+    // An item without children has nothing to sort: the platform's control answers FALSE,
+    // for either kind of request, and so does an empty tree's root.
+    HTREEITEM leaf = next(TVGN_CHILD, zulu);
+    EXPECT_FALSE(send(TVM_SORTCHILDREN, 0, leaf));
+    EXPECT_FALSE(send(TVM_SORTCHILDREN, TRUE, leaf));
+    TVSORTCB byCaller{leaf, [](LPARAM, LPARAM, LPARAM) { return 0; }, 0};
+    EXPECT_FALSE(send(TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&byCaller)));
+    send(TVM_DELETEITEM, 0, TVI_ROOT);
+    EXPECT_FALSE(send(TVM_SORTCHILDREN, 0, TVI_ROOT));
 }
 
 int CALLBACK byDataDescending(LPARAM a, LPARAM b, LPARAM sign)

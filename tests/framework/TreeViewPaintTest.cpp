@@ -9,41 +9,8 @@
 
 namespace {
 
-struct Ink {
-    int red = 0;   // pixels clearly red
-    int dark = 0;  // darkness summed over the area, 0 to 255 a pixel
-};
-
-// What was painted inside `area` of a rendered picture.
-Ink inkIn(HBITMAP picture, const RECT& area)
-{
-    BITMAP bitmap{};
-    GetObjectA(picture, sizeof bitmap, &bitmap);
-    auto* pixels = static_cast<const std::uint32_t*>(bitmap.bmBits);
-    Ink ink;
-    for (LONG y = area.top; y < area.bottom; ++y) {
-        for (LONG x = area.left; x < area.right; ++x) {
-            std::uint32_t p = pixels[static_cast<std::size_t>(y) * bitmap.bmWidth + x];
-            int r = (p >> 16) & 0xFF;
-            int g = (p >> 8) & 0xFF;
-            int b = p & 0xFF;
-            if (r > 150 && g < 100 && b < 100) ++ink.red;
-            ink.dark += 255 - (r + g + b) / 3;
-        }
-    }
-    return ink;
-}
-
 class TreeViewPaintTest : public TreeViewTest {
 protected:
-    RECT textRect(HTREEITEM item)
-    {
-        RECT rect;
-        std::memcpy(&rect, &item, sizeof item);
-        EXPECT_TRUE(send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)));
-        return rect;
-    }
-
     void setBold(HTREEITEM item)
     {
         TVITEMA bold{TVIF_STATE, item, TVIS_BOLD, TVIS_BOLD, nullptr, 0, 0, 0, 0, 0};
@@ -118,6 +85,42 @@ TEST_F(TreeViewPaintTest, SelectionIsHighlightedAndAPictureIsWrittenAsPng)
     EXPECT_EQ(std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8), 0);
     DeleteObject(picture);
     EXPECT_FALSE(QzSaveBitmapPng(picture, path.c_str()));
+}
+
+TEST_F(TreeViewPaintTest, TheDropTargetShowsAsSelectedAndTheInsertMarkAsALine)
+{
+    FixtureTree t = fixtureTree();
+    auto pixel = [](HBITMAP picture, LONG x, LONG y) {
+        BITMAP bitmap{};
+        GetObjectA(picture, sizeof bitmap, &bitmap);
+        return static_cast<const std::uint32_t*>(bitmap.bmBits)[static_cast<std::size_t>(y) * bitmap.bmWidth + x] &
+               0xFFFFFF;
+    };
+    EXPECT_TRUE(send(TVM_SELECTITEM, TVGN_DROPHILITE, t.A3));
+    EXPECT_EQ(send(TVM_GETINSERTMARKCOLOR, 0, LPARAM{0}), static_cast<LRESULT>(RGB(0, 0, 0)));
+    EXPECT_EQ(send(TVM_SETINSERTMARKCOLOR, 0, static_cast<LPARAM>(RGB(255, 0, 0))), static_cast<LRESULT>(RGB(0, 0, 0)));
+    EXPECT_EQ(send(TVM_GETINSERTMARKCOLOR, 0, LPARAM{0}), static_cast<LRESULT>(RGB(255, 0, 0)));
+    struct Case {
+        BOOL after;
+        HTREEITEM item;
+        bool markOnTop;  // the line at the top of the item's row, else at its bottom
+    };
+    for (const Case& c : {Case{FALSE, t.B, true}, Case{TRUE, t.B, false}}) {
+        EXPECT_TRUE(send(TVM_SETINSERTMARK, static_cast<WPARAM>(c.after), c.item));
+        HBITMAP picture = QzRenderWindow(tree);
+        RECT drop = textRect(t.A3);
+        EXPECT_EQ(pixel(picture, drop.left + 1, drop.top + 1), 0x0078D7u);  // the selection's colour
+        RECT marked = textRect(c.item);
+        LONG x = marked.right + 5;
+        EXPECT_EQ(pixel(picture, x, c.markOnTop ? marked.top : marked.bottom - 1), 0xFF0000u) << c.after;
+        EXPECT_EQ(pixel(picture, x, c.markOnTop ? marked.bottom - 1 : marked.top), 0xFFFFFFu) << c.after;
+        DeleteObject(picture);
+    }
+    // Deleting the marked item takes the mark away; a stale handle is refused.
+    send(TVM_DELETEITEM, 0, t.B);
+    DeleteObject(QzRenderWindow(tree));  // paints without the freed item
+    EXPECT_FALSE(send(TVM_SETINSERTMARK, 0, t.B));
+    EXPECT_TRUE(send(TVM_SETINSERTMARK, 0, HTREEITEM{}));
 }
 
 }  // namespace

@@ -461,6 +461,41 @@ TEST_F(Win32InputTest, F2EditsTheLabelEnterKeepsItAndEscapeDropsIt)
     }
 }
 
+TEST_F(Win32InputTest, APressHoldsTheMouseUntilTheButtonIsUpOrAnotherWindowTakesIt)
+{
+    POINT at = LabelOf(bolt);
+    SendMessage(g_tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(GetCapture(), g_tree);
+    SendMessage(g_tree, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(GetCapture(), (HWND)NULL);
+    EXPECT_EQ(Selected(), "Bolt");
+
+    // Pulled far outside the window, the pressed item begins a drag and lets the mouse go.
+    at = LabelOf(gear);
+    g_notices.clear();
+    SendMessage(g_tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessage(g_tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-40, 400));
+    EXPECT_EQ(GetCapture(), (HWND)NULL);
+    EXPECT_EQ(Codes().back(), TVN_BEGINDRAG);
+
+    // Another window taking the mouse ends the press: its release is no click.
+    SendMessage(g_tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(SetCapture(main), g_tree);
+    SendMessage(g_tree, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(Selected(), "Bolt");
+    EXPECT_EQ(GetCapture(), main);
+    EXPECT_TRUE(ReleaseCapture());
+    EXPECT_EQ(GetCapture(), (HWND)NULL);
+
+    // A destroyed window holds the mouse no longer; a stale one cannot take it.
+    HWND gone = CreateWindowEx(0, WC_TREEVIEW, "", WS_CHILD, 0, 0, 10, 10, main, NULL, GetModuleHandle(NULL), NULL);
+    SetCapture(gone);
+    DestroyWindow(gone);
+    EXPECT_EQ(GetCapture(), (HWND)NULL);
+    EXPECT_EQ(SetCapture(gone), (HWND)NULL);
+    EXPECT_EQ(GetCapture(), (HWND)NULL);
+}
+
 TEST_F(Win32InputTest, ASelectionChangeRepaintsOnlyTheTwoRows)
 {
     Pump();

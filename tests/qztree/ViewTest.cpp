@@ -135,6 +135,78 @@ TEST_F(ViewTest, KeysAndClicksExpandAndSelectAsRenderPaintsTheSameState)
     EXPECT_TRUE(view.running(status)) << "the window closed by itself, status " << status;
 }
 
+// The shift (1 or more pixels) by which `after` shows the rows of `before` moved left, over
+// the top `height` rows of pixels and `width` columns; 0 when no shift matches.
+int shiftLeft(const Picture& before, const Picture& after, int width, int height)
+{
+    for (int shift = 1; shift < width; ++shift) {
+        bool same = true;
+        for (int y = 0; y < height && same; ++y) {
+            for (int x = 0; x + shift < width && same; ++x) same = after.at(x, y) == before.at(x + shift, y);
+        }
+        if (same) return shift;
+    }
+    return 0;
+}
+
+TEST_F(ViewTest, AThumbPulledBeyondTheWindowScrollsTheRowsAcross)
+{
+    XDisplay display;
+    BackgroundProcess view({tool, "view", structure}, screens + "/across.log");
+    expectTitle(display, "qztree - " + structure);
+    std::string id = display.client({"xdotool", "search", "--sync", "--name", "qztree"});
+    id = id.substr(0, id.find('\n'));
+    // Narrower than its rows, the window shows the horizontal bar along its bottom.
+    const int width = 120, height = 300, bar = height - 8;
+    display.client({"xdotool", "windowsize", id, std::to_string(width), std::to_string(height)});
+    auto deadline = std::chrono::steady_clock::now() + kPatience;
+    Picture before;
+    do {
+        before = display.screenshot(dir / "screen.xwd");
+    } while (before.at(2, bar) == 0xFFFFFFu && std::chrono::steady_clock::now() < deadline);
+    WritePng(before, width, height, screens + "/across-1-narrow.png");
+    ASSERT_EQ(before.at(2, bar), 0xC0C0C0u) << "no thumb at the left of a horizontal scroll bar; see " << screens;
+
+    // The thumb, pressed at its left end and pulled far right of the window: the window keeps
+    // the mouse, so the rows follow to their right end.
+    display.client({"xdotool", "mousemove", "2", std::to_string(bar), "mousedown", "1", "mousemove", "--sync", "300",
+                    std::to_string(bar), "mousemove", "--sync", "600", std::to_string(bar), "mouseup", "1"});
+    const int rows = 8 * 18;
+    int shift = 0;
+    Picture after;
+    deadline = std::chrono::steady_clock::now() + kPatience;
+    do {
+        after = display.screenshot(dir / "screen.xwd");
+        shift = shiftLeft(before, after, width, rows);
+    } while (shift == 0 && std::chrono::steady_clock::now() < deadline);
+    WritePng(after, width, height, screens + "/across-2-pulled.png");
+    EXPECT_GT(shift, 0) << "the rows did not move left; see " << screens;
+    const std::uint32_t thumb = 0xC0C0C0u, track = 0xF0F0F0u;
+    EXPECT_EQ(after.at(width - 3, bar), thumb) << "the thumb is not at the bar's right end";
+    EXPECT_EQ(after.at(2, bar), track);
+}
+
+TEST_F(ViewTest, ClosingTheWindowEndsTheProgramWithStatusZero)
+{
+    // The window manager's close button sends WM_DELETE_WINDOW; xdotool windowclose destroys
+    // the X window outright.
+    for (bool destroyOutright : {false, true}) {
+        XDisplay display;
+        BackgroundProcess view({tool, "view", structure}, screens + "/close.log");
+        expectTitle(display, "qztree - " + structure);
+        std::string id = display.client({"xdotool", "search", "--sync", "--name", "qztree"});
+        if (destroyOutright)
+            display.client({"xdotool", "windowclose", id.substr(0, id.find('\n'))});
+        else
+            display.askToClose(std::stoul(id));
+        int status = -1;
+        auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (view.running(status) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(status, 0) << (destroyOutright ? "windowclose" : "WM_DELETE_WINDOW");
+    }
+}
+
 // A variable of the environment set (or unset) for the test's time.
 class EnvironmentVariable {
 public:

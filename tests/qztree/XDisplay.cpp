@@ -1,5 +1,6 @@
 #include "XDisplay.h"
 
+#include <X11/Xlib.h>
 #include <cairo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -150,6 +151,21 @@ std::string XDisplay::client(const std::vector<std::string>& arguments) const
     if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(arguments[0] + " failed (" + arguments.back() + ")");
     return out;
+}
+
+void XDisplay::askToClose(unsigned long window) const
+{
+    ::Display* display = XOpenDisplay(m_name.c_str());
+    if (display == nullptr) throw std::runtime_error("cannot reach the display " + m_name);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XCloseDisplay(display);  // flushes the event to the server
 }
 
 Picture XDisplay::screenshot(const std::string& scratchFile) const

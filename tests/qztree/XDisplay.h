@@ -36,6 +36,10 @@ public:
     // Runs an X client (its path found on PATH) on the display and answers its standard
     // output; throws std::runtime_error when it fails.
     std::string client(const std::vector<std::string>& arguments) const;
+    // Asks the window (its X id, as xdotool prints it) to close, as a window manager's close
+    // button does: a WM_DELETE_WINDOW client message. Throws std::runtime_error when the
+    // display cannot be reached.
+    void askToClose(unsigned long window) const;
     // The screen as it is now, read with xwd.
     Picture screenshot(const std::string& scratchFile) const;
 

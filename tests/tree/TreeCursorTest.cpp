@@ -172,10 +172,16 @@ TEST_F(TreeFixture, LabelEditingAndDragImages)
     CString text;
     edit->GetWindowText(text);
     EXPECT_STREQ(text, "B");
+    // The control makes drag images only when it has a normal image list.
+    EXPECT_EQ(b.CreateDragImage(), nullptr);
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32, 1, 1));
+    tree.SetImageList(&images, TVSIL_NORMAL);
     CImageList* drag = b.CreateDragImage();
     ASSERT_NE(drag, nullptr);
     EXPECT_EQ(drag->GetImageCount(), 1);
     delete drag;
+    tree.SetImageList(nullptr, TVSIL_NORMAL);
 }
 
 TEST(TreeCursorWithoutWindow, AnswersNullItemsOnTheSameControl)

@@ -100,6 +100,16 @@ constexpr WORD SB_BOTTOM = 7;
 constexpr WORD SB_ENDSCROLL = 8;
 ///@}
 
+// The same requests as WM_HSCROLL names them.
+///@{
+constexpr WORD SB_LINELEFT = SB_LINEUP;
+constexpr WORD SB_LINERIGHT = SB_LINEDOWN;
+constexpr WORD SB_PAGELEFT = SB_PAGEUP;
+constexpr WORD SB_PAGERIGHT = SB_PAGEDOWN;
+constexpr WORD SB_LEFT = SB_TOP;
+constexpr WORD SB_RIGHT = SB_BOTTOM;
+///@}
+
 // PeekMessageA: whether the message is taken out of the queue.
 ///@{
 constexpr UINT PM_NOREMOVE = 0x0000;
@@ -116,6 +126,7 @@ constexpr int SW_SHOW = 5;
 // System metrics and parameters.
 ///@{
 constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYHSCROLL = 3;
 constexpr int SM_CXDOUBLECLK = 36;
 constexpr int SM_CYDOUBLECLK = 37;
 constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
@@ -148,6 +159,18 @@ QZFW_API LRESULT DispatchMessageA(const MSG* message);
 QZFW_API HWND SetFocus(HWND window);
 QZFW_API HWND GetFocus();
 ///@}
+
+// Mouse capture: while a window has it, the mouse's messages go to that window wherever the
+// pointer is, in its client coordinates (negative or beyond its size outside it).
+// SetCapture answers the window that had it before, which hears WM_CAPTURECHANGED (lParam:
+// the new one); a stale window takes nothing and answers null. ReleaseCapture gives it up
+// (WM_CAPTURECHANGED with lParam 0) and answers TRUE. GetCapture answers the window holding
+// it, null for none; a destroyed window holds it no longer.
+///@{
+QZFW_API HWND SetCapture(HWND window);
+QZFW_API BOOL ReleaseCapture();
+QZFW_API HWND GetCapture();
+///@}
 // The key's state as the calling thread's input last reported it: the high bit set while it
 // is held.
 QZFW_API SHORT GetKeyState(int virtualKey);
@@ -156,7 +179,7 @@ QZFW_API SHORT GetKeyState(int virtualKey);
 QZFW_API BOOL ShowWindow(HWND window, int command);
 
 // SM_CXDOUBLECLK and SM_CYDOUBLECLK (4: two clicks count as one double click when the second
-// is at most 2 pixels away), SM_CXVSCROLL (17); 0 for the others.
+// is at most 2 pixels away), SM_CXVSCROLL and SM_CYHSCROLL (17); 0 for the others.
 QZFW_API int GetSystemMetrics(int index);
 // 500 milliseconds: the longest time between the clicks of a double click.
 QZFW_API UINT GetDoubleClickTime();

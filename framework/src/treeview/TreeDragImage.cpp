@@ -1,4 +1,5 @@
-// TVM_CREATEDRAGIMAGE: a new image list with one picture of an item, its image and its text.
+// TVM_CREATEDRAGIMAGE: a new image list with one picture of an item, its image and its text,
+// for a control that has a normal image list.
 #include <algorithm>
 
 #include "TreeLayout.h"
@@ -45,7 +46,9 @@ void drawDragText(const TreeView& tree, const TreeItem& item, HBITMAP picture, i
 LRESULT createDragImage(TreeView& tree, HTREEITEM handle)
 {
     TreeItem* item = tree.model.item(handle);
-    if (item == nullptr) return 0;
+    // Without a normal image list the platform's control makes no drag image: the caller
+    // draws its own.
+    if (item == nullptr || tree.normalImages == nullptr) return 0;
     int images = imageWidth(tree.normalImages);
     int width = images + textWidth(tree, *item) + 4;
     int height = tree.itemHeight;

@@ -15,7 +15,7 @@ UINT partOfRow(const TreeView& tree, const TreeItem& item, int x)
 {
     ItemColumns columns = itemColumns(tree, item);
     bool hasButton = (tree.style() & TVS_HASBUTTONS) != 0 && itemHasChildren(tree, item);
-    if (columns.buttonLeft >= 0 && x >= columns.buttonLeft && x < columns.stateLeft) {
+    if (columns.buttonCell && x >= columns.buttonLeft && x < columns.stateLeft) {
         return hasButton ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
     }
     if (x < columns.stateLeft) return TVHT_ONITEMINDENT;

@@ -36,6 +36,7 @@ void moveMarksOff(TreeView& tree, TreeItem& top)
     if (within(tree.editing, top)) endLabelEdit(tree, true);
     if (within(tree.caret, top) && !changeCaret(tree, caretAfterDeleting(top), TVC_UNKNOWN)) tree.caret = nullptr;
     if (within(tree.dropTarget, top)) tree.dropTarget = nullptr;
+    if (within(tree.insertMark, top)) tree.insertMark = nullptr;
     if (within(tree.firstVisible, top)) tree.firstVisible = top.isRoot() ? nullptr : successorOfSubtree(top);
 }
 

@@ -24,8 +24,9 @@ ItemColumns itemColumns(const TreeView& tree, const TreeItem& item)
     bool rootLines = (style & TVS_LINESATROOT) != 0 && (style & (TVS_HASLINES | TVS_HASBUTTONS)) != 0;
     int level = item.depth + (rootLines ? 1 : 0);
     ItemColumns columns{};
-    columns.buttonLeft = level > 0 ? (level - 1) * tree.indent : -1;
-    columns.stateLeft = level * tree.indent;
+    columns.buttonCell = level > 0;
+    columns.buttonLeft = (level - 1) * tree.indent - tree.scrollX;
+    columns.stateLeft = level * tree.indent - tree.scrollX;
     columns.imageLeft = columns.stateLeft + imageWidth(tree.stateImages);
     int images = imageWidth(tree.normalImages);
     columns.textLeft = columns.imageLeft + (images > 0 ? images + 1 : 0);

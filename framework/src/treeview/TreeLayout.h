@@ -1,5 +1,6 @@
 // Where the parts of an item's row lie across the window: indentation and button cell,
-// state image, image, text, and the free space to the right.
+// state image, image, text, and the free space to the right; shifted left as far as the
+// rows are scrolled horizontally.
 #pragma once
 
 #include "TreeView.h"
@@ -7,9 +8,10 @@
 namespace fw {
 
 struct ItemColumns {
-    int buttonLeft;  // the cell of the expand button (one indent wide), or -1 for none
-    int stateLeft;   // the state image, when there is a state image list
-    int imageLeft;   // the image, when there is a normal image list
+    bool buttonCell;  // whether the row has a cell for the expand button (one indent wide)
+    int buttonLeft;
+    int stateLeft;  // the state image, when there is a state image list
+    int imageLeft;  // the image, when there is a normal image list
     int textLeft;
     int textRight;
 };

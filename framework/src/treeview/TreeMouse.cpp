@@ -44,9 +44,19 @@ void leftDown(TreeView& tree, POINT at)
     } else if ((hit.flags & TVHT_ONITEMSTATEICON) != 0 && (tree.style() & TVS_CHECKBOXES) != 0) {
         toggleCheck(tree, *hit.item);
     } else if ((hit.flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)) != 0) {
+        // The mouse stays with the control until the button is released, so that a drag
+        // leaving the window still begins.
         tree.pressed = hit.item;
         tree.pressedAt = at;
+        SetCapture(tree.window);
     }
+}
+
+// Ends the press on an item, giving the mouse back.
+void letGo(TreeView& tree)
+{
+    tree.pressed = nullptr;
+    if (GetCapture() == tree.window) ReleaseCapture();
 }
 
 // A press released where it began: the parent hears of the click first and may keep the
@@ -54,7 +64,7 @@ void leftDown(TreeView& tree, POINT at)
 void leftUp(TreeView& tree)
 {
     TreeItem* pressed = tree.pressed;
-    tree.pressed = nullptr;
+    letGo(tree);
     if (pressed == nullptr) return;
     HTREEITEM handle = pressed->handle;
     if (tell(tree, NM_CLICK) != 0) return;
@@ -116,7 +126,7 @@ LRESULT mouseMove(TreeView& tree, WPARAM keys, POINT at)
     bool far =
         std::abs(at.x - tree.pressedAt.x) > kDragDistance / 2 || std::abs(at.y - tree.pressedAt.y) > kDragDistance / 2;
     if (!far) return 0;
-    tree.pressed = nullptr;
+    letGo(tree);
     if ((tree.style() & TVS_DISABLEDRAGDROP) == 0) beginDrag(tree, *pressed, tree.pressedAt);
     return 0;
 }
@@ -130,6 +140,14 @@ LRESULT mouseWheel(TreeView& tree, int delta)
     int rows = tree.wheelRest / WHEEL_DELTA;
     tree.wheelRest -= rows * WHEEL_DELTA;
     scrollBy(tree, -rows);
+    return 0;
+}
+
+LRESULT captureLost(TreeView& tree)
+{
+    // Another window took the mouse: no press or pulled thumb goes on.
+    tree.pressed = nullptr;
+    tree.thumbGrab = -1;
     return 0;
 }
 

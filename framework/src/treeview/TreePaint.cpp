@@ -62,7 +62,7 @@ ItemLook askForLook(TreeView& tree, HDC dc, TreeItem& item, const RECT& row, boo
 
 void drawLines(TreeView& tree, cairo_t* cairo, const TreeItem& item, const ItemColumns& columns, int top)
 {
-    if ((tree.style() & TVS_HASLINES) == 0 || columns.buttonLeft < 0) return;
+    if ((tree.style() & TVS_HASLINES) == 0 || !columns.buttonCell) return;
     double x = columns.buttonLeft + tree.indent / 2 + 0.5;
     double middle = top + tree.itemHeight / 2 + 0.5;
     setColour(cairo, kLines);
@@ -83,7 +83,7 @@ void drawLines(TreeView& tree, cairo_t* cairo, const TreeItem& item, const ItemC
 
 void drawButton(TreeView& tree, cairo_t* cairo, const TreeItem& item, const ItemColumns& columns, int top)
 {
-    if ((tree.style() & TVS_HASBUTTONS) == 0 || columns.buttonLeft < 0 || !itemHasChildren(tree, item)) return;
+    if ((tree.style() & TVS_HASBUTTONS) == 0 || !columns.buttonCell || !itemHasChildren(tree, item)) return;
     double left = columns.buttonLeft + (tree.indent - kButtonSize) / 2 + 0.5;
     double upper = top + (tree.itemHeight - kButtonSize) / 2 + 0.5;
     setColour(cairo, kWindow);
@@ -159,25 +159,27 @@ void paintItem(TreeView& tree, HDC dc, TreeItem& item, const RECT& row, bool per
     drawButton(tree, cairo.get(), item, columns, row.top);
     drawImages(tree, cairo.get(), item, columns, row.top);
     drawLabel(tree, cairo.get(), item, columns, row.top, look);
+    drawInsertMark(tree, cairo.get(), item, row);
 }
 
-void fillBackground(TreeView& tree, HDC dc, const RECT& client)
+void fillBackground(TreeView& tree, HDC dc, const RECT& area)
 {
     DeviceContext* context = findDeviceContext(dc);
     Cairo cairo = context != nullptr ? cairoFor(*context) : nullptr;
     if (cairo == nullptr) return;
     setColour(cairo.get(), orDefault(tree.backColour, kWindow));
-    cairo_rectangle(cairo.get(), client.left, client.top, client.right, client.bottom);
+    cairo_rectangle(cairo.get(), area.left, area.top, area.right - area.left, area.bottom - area.top);
     cairo_fill(cairo.get());
 }
 
 }  // namespace
 
-void paintTree(TreeView& tree, HDC dc)
+void paintTree(TreeView& tree, HDC dc, const RECT& area)
 {
+    clampHorizontal(tree);
     RECT client{};
     GetClientRect(tree.window, &client);
-    fillBackground(tree, dc, client);
+    fillBackground(tree, dc, area);
     NMCUSTOMDRAW start{};
     start.dwDrawStage = CDDS_PREPAINT;
     start.hdc = dc;
@@ -186,10 +188,12 @@ void paintTree(TreeView& tree, HDC dc)
     bool perItem = (notifyParent(tree, NM_CUSTOMDRAW, start.hdr) & CDRF_NOTIFYITEMDRAW) != 0;
     const std::vector<TreeItem*>& rows = visibleRows(tree);
     std::size_t first = tree.firstVisible != nullptr ? static_cast<std::size_t>(tree.firstVisible->row) : 0;
-    for (std::size_t index = first; index < rows.size(); ++index) {
-        int top = static_cast<int>(index - first) * tree.itemHeight;
-        if (top >= client.bottom) break;
+    // Only the rows that cross the area are painted: a changed row costs one row.
+    int top = std::max(0, static_cast<int>(area.top) / tree.itemHeight) * tree.itemHeight;
+    for (std::size_t index = first + static_cast<std::size_t>(top / tree.itemHeight); index < rows.size(); ++index) {
+        if (top >= area.bottom || top >= client.bottom) break;
         paintItem(tree, dc, *rows[index], RECT{0, top, client.right, top + tree.itemHeight}, perItem);
+        top += tree.itemHeight;
     }
     paintScrollBar(tree, dc);
 }

@@ -9,6 +9,7 @@ namespace fw {
 void markRowsStale(TreeView& tree)
 {
     tree.rowsStale = true;
+    tree.widest = -1;
 }
 
 namespace {
@@ -64,7 +65,8 @@ int fullyVisibleCount(TreeView& tree)
 {
     RECT client{};
     GetClientRect(tree.window, &client);
-    return std::max(0, static_cast<int>(client.bottom / tree.itemHeight));
+    int height = static_cast<int>(client.bottom) - horizontalBarHeight(tree);
+    return std::max(0, height / tree.itemHeight);
 }
 
 void scrollTo(TreeView& tree, TreeItem* top)
@@ -93,6 +95,7 @@ void scrollIntoView(TreeView& tree, TreeItem& item)
 
 void repaint(TreeView& tree)
 {
+    tree.widest = -1;
     InvalidateRect(tree.window, nullptr, TRUE);
 }
 

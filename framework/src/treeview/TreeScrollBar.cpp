@@ -1,7 +1,8 @@
-// The vertical scroll bar: shown at the right edge while there are more rows than fit
-// (unless TVS_NOSCROLL), painted as a track with a thumb, and worked with the mouse: a press
-// above or below the thumb pages, pulling the thumb scrolls along. It sends the control
-// WM_VSCROLL as the platform's scroll bar does.
+// The scroll bars: the vertical one at the right edge while there are more rows than fit
+// (unless TVS_NOSCROLL), the horizontal one at the bottom while a row in the window is wider
+// than the room (unless TVS_NOHSCROLL). Each is painted as a track with a thumb and worked
+// with the mouse: a press before or after the thumb pages, pulling the thumb scrolls along.
+// They send the control WM_VSCROLL and WM_HSCROLL as the platform's scroll bars do.
 #include <algorithm>
 
 #include "TreeView.h"
@@ -15,31 +16,89 @@ constexpr COLORREF kTrack = RGB(240, 240, 240);
 constexpr COLORREF kThumb = RGB(192, 192, 192);
 constexpr int kShortestThumb = 8;
 
+// One bar, measured along its length: the thumb from `thumbStart` to `thumbEnd` of
+// `length`, standing for `page` of `range` units (rows, or pixels across) from `position`.
 struct BarGeometry {
     RECT bar;
-    int thumbTop;
-    int thumbBottom;
-    int rows;  // all shown rows
+    bool across;
+    int length;
+    int thumbStart;
+    int thumbEnd;
+    int range;
 };
 
-BarGeometry geometry(TreeView& tree)
+BarGeometry measure(const RECT& bar, bool across, int position, int page, int range)
+{
+    int length = std::max(1, static_cast<int>(across ? bar.right - bar.left : bar.bottom - bar.top));
+    int start = range > 0 ? static_cast<int>(static_cast<long long>(position) * length / range) : 0;
+    int size = range > 0 ? static_cast<int>(static_cast<long long>(page) * length / range) : length;
+    return BarGeometry{bar, across, length, start, std::min(length, start + std::max(kShortestThumb, size)), range};
+}
+
+RECT clientOf(TreeView& tree)
 {
     RECT client{};
     GetClientRect(tree.window, &client);
-    int width = GetSystemMetrics(SM_CXVSCROLL);
-    int rows = static_cast<int>(visibleRows(tree).size());
-    int height = std::max(1, static_cast<int>(client.bottom));
-    int top = tree.firstVisible != nullptr ? tree.firstVisible->row : 0;
-    int page = std::max(1, fullyVisibleCount(tree));
-    int thumbTop = rows > 0 ? top * height / rows : 0;
-    int thumbHeight = std::max(kShortestThumb, rows > 0 ? page * height / rows : height);
-    return BarGeometry{RECT{client.right - width, 0, client.right, client.bottom}, thumbTop,
-                       std::min(height, thumbTop + thumbHeight), rows};
+    return client;
 }
 
-void scroll(TreeView& tree, WORD request, int position)
+BarGeometry verticalBar(TreeView& tree)
 {
-    SendMessageA(tree.window, WM_VSCROLL, MAKEWPARAM(request, position), 0);
+    RECT client = clientOf(tree);
+    RECT bar{client.right - GetSystemMetrics(SM_CXVSCROLL), 0, client.right, client.bottom - horizontalBarHeight(tree)};
+    int top = tree.firstVisible != nullptr ? tree.firstVisible->row : 0;
+    return measure(bar, false, top, std::max(1, fullyVisibleCount(tree)), static_cast<int>(visibleRows(tree).size()));
+}
+
+BarGeometry horizontalBar(TreeView& tree)
+{
+    RECT client = clientOf(tree);
+    int right = hasScrollBar(tree) ? client.right - GetSystemMetrics(SM_CXVSCROLL) : client.right;
+    RECT bar{0, client.bottom - GetSystemMetrics(SM_CYHSCROLL), right, client.bottom};
+    return measure(bar, true, tree.scrollX, roomAcross(tree), widestInView(tree));
+}
+
+void paintBar(cairo_t* cairo, const BarGeometry& geometry)
+{
+    const RECT& bar = geometry.bar;
+    setColour(cairo, kTrack);
+    cairo_rectangle(cairo, bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top);
+    cairo_fill(cairo);
+    setColour(cairo, kThumb);
+    int thumb = geometry.thumbEnd - geometry.thumbStart;
+    if (geometry.across)
+        cairo_rectangle(cairo, bar.left + geometry.thumbStart, bar.top + 2, thumb, bar.bottom - bar.top - 4);
+    else
+        cairo_rectangle(cairo, bar.left + 2, bar.top + geometry.thumbStart, bar.right - bar.left - 4, thumb);
+    cairo_fill(cairo);
+}
+
+// How far along the bar a point lies.
+int along(const BarGeometry& geometry, POINT at)
+{
+    return geometry.across ? at.x - geometry.bar.left : at.y - geometry.bar.top;
+}
+
+void scroll(TreeView& tree, bool across, WORD request, int position)
+{
+    SendMessageA(tree.window, across ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(request, position), 0);
+}
+
+bool pressBar(TreeView& tree, const BarGeometry& geometry, POINT at)
+{
+    if (!PtInRect(&geometry.bar, at)) return false;
+    int offset = along(geometry, at);
+    // SB_PAGEUP and SB_PAGEDOWN are SB_PAGELEFT and SB_PAGERIGHT across.
+    if (offset < geometry.thumbStart) {
+        scroll(tree, geometry.across, SB_PAGEUP, 0);
+    } else if (offset >= geometry.thumbEnd) {
+        scroll(tree, geometry.across, SB_PAGEDOWN, 0);
+    } else {
+        tree.thumbGrab = offset - geometry.thumbStart;
+        tree.grabbedAcross = geometry.across;
+        SetCapture(tree.window);
+    }
+    return true;
 }
 
 }  // namespace
@@ -52,59 +111,46 @@ bool hasScrollBar(TreeView& tree)
 
 void paintScrollBar(TreeView& tree, HDC dc)
 {
-    if (!hasScrollBar(tree)) return;
-    BarGeometry bar = geometry(tree);
     DeviceContext* context = findDeviceContext(dc);
     Cairo cairo = context != nullptr ? cairoFor(*context) : nullptr;
     if (cairo == nullptr) return;
-    setColour(cairo.get(), kTrack);
-    cairo_rectangle(cairo.get(), bar.bar.left, bar.bar.top, bar.bar.right - bar.bar.left, bar.bar.bottom);
-    cairo_fill(cairo.get());
-    setColour(cairo.get(), kThumb);
-    cairo_rectangle(cairo.get(), bar.bar.left + 2, bar.thumbTop, bar.bar.right - bar.bar.left - 4,
-                    bar.thumbBottom - bar.thumbTop);
-    cairo_fill(cairo.get());
+    if (hasScrollBar(tree)) paintBar(cairo.get(), verticalBar(tree));
+    if (hasHorizontalBar(tree)) paintBar(cairo.get(), horizontalBar(tree));
 }
 
 void repaintScrollBar(TreeView& tree)
 {
-    RECT client{};
-    GetClientRect(tree.window, &client);
+    RECT client = clientOf(tree);
     RECT strip{client.right - GetSystemMetrics(SM_CXVSCROLL), 0, client.right, client.bottom};
     InvalidateRect(tree.window, &strip, TRUE);
 }
 
 bool pressScrollBar(TreeView& tree, POINT at)
 {
-    if (!hasScrollBar(tree)) return false;
-    BarGeometry bar = geometry(tree);
-    if (!PtInRect(&bar.bar, at)) return false;
-    if (at.y < bar.thumbTop)
-        scroll(tree, SB_PAGEUP, 0);
-    else if (at.y >= bar.thumbBottom)
-        scroll(tree, SB_PAGEDOWN, 0);
-    else
-        tree.thumbGrab = at.y - bar.thumbTop;
-    return true;
+    if (hasScrollBar(tree) && pressBar(tree, verticalBar(tree), at)) return true;
+    return hasHorizontalBar(tree) && pressBar(tree, horizontalBar(tree), at);
 }
 
 bool pullThumb(TreeView& tree, WPARAM keys, POINT at)
 {
     if (tree.thumbGrab < 0) return false;
     if ((keys & MK_LBUTTON) == 0) {
-        tree.thumbGrab = -1;
+        releaseThumb(tree);
         return false;
     }
-    BarGeometry bar = geometry(tree);
-    int height = std::max(1, static_cast<int>(bar.bar.bottom));
-    scroll(tree, SB_THUMBTRACK, std::max(0, at.y - tree.thumbGrab) * bar.rows / height);
+    BarGeometry geometry = tree.grabbedAcross ? horizontalBar(tree) : verticalBar(tree);
+    int start = std::max(0, along(geometry, at) - tree.thumbGrab);
+    scroll(tree, geometry.across, SB_THUMBTRACK,
+           static_cast<int>(static_cast<long long>(start) * geometry.range / geometry.length));
     return true;
 }
 
 void releaseThumb(TreeView& tree)
 {
-    if (tree.thumbGrab >= 0) scroll(tree, SB_ENDSCROLL, 0);
+    if (tree.thumbGrab < 0) return;
     tree.thumbGrab = -1;
+    scroll(tree, tree.grabbedAcross, SB_ENDSCROLL, 0);
+    if (GetCapture() == tree.window) ReleaseCapture();
 }
 
 }  // namespace fw

@@ -20,7 +20,8 @@ void sortUnder(TreeView& tree, TreeItem& parent, const Less& less, bool recurse)
 LRESULT sortAndRelayout(TreeView& tree, HTREEITEM parentHandle, const Less& less, bool recurse)
 {
     TreeItem* parent = tree.model.parent(parentHandle);
-    if (parent == nullptr) return FALSE;
+    // The platform's control answers FALSE for an item without children: nothing was sorted.
+    if (parent == nullptr || parent->firstChild == nullptr) return FALSE;
     sortUnder(tree, *parent, less, recurse);
     markRowsStale(tree);
     repaint(tree);

@@ -2,6 +2,8 @@
 // made at WM_NCCREATE, kept in the window's extra bytes, and freed at WM_NCDESTROY.
 #pragma once
 
+#include <cairo.h>
+
 #include <string>
 #include <vector>
 
@@ -14,7 +16,12 @@ struct TreeView {
     TreeModel model;
     TreeItem* caret = nullptr;
     TreeItem* dropTarget = nullptr;
+    TreeItem* insertMark = nullptr;  // the item the insert mark is drawn at, if any
+    bool insertAfter = false;        // the mark lies below that item rather than above
+    COLORREF insertMarkColour = RGB(0, 0, 0);
     TreeItem* firstVisible = nullptr;  // the item at the top of the window, null when empty
+    int scrollX = 0;                   // how far the rows are scrolled to the left, in pixels
+    int widest = -1;                   // the widest row in the window, -1 until measured again
 
     // Visible rows: items whose ancestors are all expanded, in display order.
     std::vector<TreeItem*> rows;
@@ -40,7 +47,8 @@ struct TreeView {
     TreeItem* pressed = nullptr;
     POINT pressedAt{0, 0};
     int wheelRest = 0;
-    int thumbGrab = -1;  // while the scroll bar's thumb is pulled, where on it the press landed
+    int thumbGrab = -1;          // while a scroll bar's thumb is pulled, where on it the press landed
+    bool grabbedAcross = false;  // the pulled thumb is the horizontal bar's
 
     // Incremental search: the letters typed so far and when the last one came.
     std::string search;
@@ -105,10 +113,16 @@ LRESULT hitTest(TreeView& tree, TVHITTESTINFO* info);
 LRESULT setItemHeight(TreeView& tree, int height);
 LRESULT setIndent(TreeView& tree, int indent);
 LRESULT editLabel(TreeView& tree, HTREEITEM handle);
-// A new image list (the caller's) holding one picture of the item: its image and its text.
+// A new image list (the caller's) holding one picture of the item: its image and its text;
+// null without a normal image list.
 LRESULT createDragImage(TreeView& tree, HTREEITEM handle);
 // Ends the label edit in progress, if any, with TVN_ENDLABELEDITA; FALSE when there is none.
 LRESULT endLabelEdit(TreeView& tree, bool cancel);
+
+// TVM_SETINSERTMARK: the mark before (or `after`) an item, none for a null handle; FALSE
+// for a stale handle. drawInsertMark draws it in the row of its item.
+LRESULT setInsertMark(TreeView& tree, BOOL after, HTREEITEM handle);
+void drawInsertMark(const TreeView& tree, cairo_t* cairo, const TreeItem& item, const RECT& row);
 
 // Stores the fields of `fields` that its mask names into `item` (all but the handle).
 void applyFields(TreeItem& item, const TVITEMA& fields);
@@ -136,8 +150,25 @@ void dropCheckBoxes(TreeView& tree);
 // is told every time, not only the first.
 bool expandByUser(TreeView& tree, TreeItem& item, UINT action);
 
-// The vertical scroll bar (TreeScrollBar.cpp). A press on it answers true and takes the
-// press; so does pulling its thumb until the button is released.
+// Horizontal scrolling (TreeHorizontal.cpp). The rows shift left by `scrollX`, at most by
+// what the widest row in the window is wider than the room beside the vertical bar. Only
+// the rows in the window are measured, so the cost does not grow with the tree.
+// The right end of the widest row in the window, unscrolled; kept until the next repaint.
+int widestInView(TreeView& tree);
+// The width the rows have: the client area less the vertical bar while rows overflow.
+int roomAcross(TreeView& tree);
+bool hasHorizontalBar(TreeView& tree);
+// The height the horizontal bar takes at the bottom, 0 without it.
+int horizontalBarHeight(TreeView& tree);
+// WM_HSCROLL: a request (SB_LINELEFT, ..., SB_THUMBTRACK with `position`) moves the rows
+// within their limits and repaints when they moved; ignored with TVS_NOHSCROLL.
+LRESULT horizontalScroll(TreeView& tree, WORD request, int position);
+// Scrolls back so that no empty space shows right of the widest row.
+void clampHorizontal(TreeView& tree);
+
+// The scroll bars (TreeScrollBar.cpp). A press on one answers true and takes the press; so
+// does pulling a thumb until the button is released, the control holding the mouse
+// meanwhile. hasScrollBar answers for the vertical bar.
 bool hasScrollBar(TreeView& tree);
 void paintScrollBar(TreeView& tree, HDC dc);
 void repaintScrollBar(TreeView& tree);
@@ -152,9 +183,12 @@ LRESULT mouseButton(TreeView& tree, UINT message, WPARAM keys, POINT at);
 LRESULT mouseMove(TreeView& tree, WPARAM keys, POINT at);
 LRESULT mouseWheel(TreeView& tree, int delta);
 LRESULT verticalScroll(TreeView& tree, WORD request, int position);
+// WM_CAPTURECHANGED: the press or the pulled thumb under way ends.
+LRESULT captureLost(TreeView& tree);
 
-// Paints the rows in view into a device context, with custom draw.
-void paintTree(TreeView& tree, HDC dc);
+// Paints the rows in view that cross `area` (client coordinates) into a device context,
+// with custom draw, and the scroll bars.
+void paintTree(TreeView& tree, HDC dc, const RECT& area);
 
 // Expands every collapsed ancestor of `item`, with notifications; false when one refused.
 bool expandAncestors(TreeView& tree, TreeItem& item);

@@ -107,6 +107,12 @@ LRESULT treeMessage(TreeView& tree, UINT message, WPARAM wParam, LPARAM lParam, 
             return static_cast<LRESULT>(tree.textColour);
         case TVM_SETTEXTCOLOR:
             return swapColour(tree, tree.textColour, static_cast<COLORREF>(lParam));
+        case TVM_SETINSERTMARK:
+            return setInsertMark(tree, static_cast<BOOL>(wParam), itemParam(lParam));
+        case TVM_GETINSERTMARKCOLOR:
+            return static_cast<LRESULT>(tree.insertMarkColour);
+        case TVM_SETINSERTMARKCOLOR:
+            return swapColour(tree, tree.insertMarkColour, static_cast<COLORREF>(lParam));
         case TVM_GETLINECOLOR:
             return static_cast<LRESULT>(tree.lineColour);
         case TVM_SETLINECOLOR:
@@ -149,6 +155,10 @@ LRESULT inputMessage(TreeView& tree, UINT message, WPARAM wParam, LPARAM lParam,
             return mouseWheel(tree, GET_WHEEL_DELTA_WPARAM(wParam));
         case WM_VSCROLL:
             return verticalScroll(tree, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        case WM_HSCROLL:
+            return horizontalScroll(tree, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        case WM_CAPTURECHANGED:
+            return captureLost(tree);
         case WM_SETFOCUS:
             return focusChanged(tree, NM_SETFOCUS);
         case WM_KILLFOCUS:
@@ -184,13 +194,16 @@ LRESULT windowMessage(TreeView& tree, UINT message, WPARAM wParam, LPARAM, bool&
             return reinterpret_cast<LRESULT>(tree.font);
         case WM_PAINT: {
             PAINTSTRUCT paint;
-            paintTree(tree, BeginPaint(tree.window, &paint));
+            paintTree(tree, BeginPaint(tree.window, &paint), paint.rcPaint);
             EndPaint(tree.window, &paint);
             return 0;
         }
-        case WM_PRINTCLIENT:
-            paintTree(tree, reinterpret_cast<HDC>(wParam));
+        case WM_PRINTCLIENT: {
+            RECT client{};
+            GetClientRect(tree.window, &client);
+            paintTree(tree, reinterpret_cast<HDC>(wParam), client);
             return 0;
+        }
         case WM_ERASEBKGND:
             return 1;  // the painting fills the background itself
     }

@@ -16,6 +16,8 @@ bool onDisplay();
 
 // Destroys a top-level window's X window.
 void displayDestroy(Window& window);
+// Forgets a top-level window's X window that another client destroyed.
+void displayForget(Window& window);
 // Maps or unmaps the X window as the window's WS_VISIBLE says, making it (at the window's
 // place and size, with its text as title) when a top-level window is first shown. A window
 // never shown stays off the display.

@@ -135,6 +135,13 @@ void displayDestroy(Window& window)
     window.native = 0;
 }
 
+void displayForget(Window& window)
+{
+    DisplayConnection* connection = displayConnection();
+    if (connection != nullptr) connection->windows.erase(window.native);
+    window.native = 0;
+}
+
 void displayShow(Window& window)
 {
     if (window.parent != nullptr || (window.native == 0 && !window.shown())) return;

@@ -1,6 +1,7 @@
 // The display's events as the platform's messages: exposure invalidates, the window
 // manager's moves and sizes are sent as WM_MOVE and WM_SIZE, focus as WM_SETFOCUS and
-// WM_KILLFOCUS, and the mouse and the keys are posted as the platform posts them.
+// WM_KILLFOCUS, and the mouse and the keys are posted as the platform posts them (the mouse
+// to the window that captured it, if any).
 #include <X11/Xutil.h>
 
 #include <cstdlib>
@@ -67,6 +68,16 @@ void wheel(HWND top, const XButtonEvent& press)
          press.time, press.x_root, press.y_root);
 }
 
+// The window the mouse's message goes to, with the point in its client coordinates: the
+// window that captured the mouse, or else the shown window under the pointer.
+HWND mouseTarget(HWND top, int x, int y, int rootX, int rootY, POINT& at)
+{
+    at = POINT{rootX, rootY};
+    if (HWND captor = captureAt(at)) return captor;
+    at = POINT{x, y};
+    return windowAt(top, at);
+}
+
 void button(DisplayConnection& connection, HWND top, const XButtonEvent& event)
 {
     if (event.button == Button4 || event.button == Button5) {
@@ -74,8 +85,8 @@ void button(DisplayConnection& connection, HWND top, const XButtonEvent& event)
         return;
     }
     if (event.button != Button1 && event.button != Button3) return;
-    POINT at{event.x, event.y};
-    HWND target = windowAt(top, at);
+    POINT at{};
+    HWND target = mouseTarget(top, event.x, event.y, event.x_root, event.y_root, at);
     bool left = event.button == Button1;
     UINT message = 0;
     WPARAM keys = heldKeys(event.state);
@@ -92,8 +103,8 @@ void button(DisplayConnection& connection, HWND top, const XButtonEvent& event)
 
 void motion(HWND top, const XMotionEvent& event)
 {
-    POINT at{event.x, event.y};
-    HWND target = windowAt(top, at);
+    POINT at{};
+    HWND target = mouseTarget(top, event.x, event.y, event.x_root, event.y_root, at);
     post(target, WM_MOUSEMOVE, heldKeys(event.state), MAKELPARAM(at.x, at.y), event.time, event.x_root, event.y_root);
 }
 
@@ -170,6 +181,12 @@ void translate(DisplayConnection& connection, XEvent& event)
         case FocusIn:
         case FocusOut:
             if (event.xfocus.mode == NotifyNormal) focus(top, event.type == FocusIn);
+            break;
+        case DestroyNotify:
+            // Another client destroyed the X window (xdotool windowclose, say): the window
+            // goes with it, as when it is closed, so that its program can end.
+            if (Window* window = findWindow(top)) displayForget(*window);
+            DestroyWindow(top);
             break;
         case ClientMessage:
             if (static_cast<Atom>(event.xclient.data.l[0]) == connection.deleteWindow)

@@ -17,6 +17,9 @@ void rememberTypedCharacter(LPARAM keyData, unsigned char character);
 // The shown window at a point of a top-level window's client area: the deepest shown child
 // holding it, or the window itself. `point` comes back in that window's client coordinates.
 HWND windowAt(HWND topLevel, POINT& point);
+// The window that has the mouse captured, or null; a captured point of the screen comes back
+// in its client coordinates.
+HWND captureAt(POINT& screenPoint);
 // The top-level window over a window, or the window itself.
 HWND topLevelOf(HWND window);
 // Sets a window's rectangle (in its parent's client coordinates) as the display reports it,

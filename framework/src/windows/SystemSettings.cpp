@@ -8,6 +8,7 @@ int GetSystemMetrics(int index)
         case SM_CYDOUBLECLK:
             return 4;
         case SM_CXVSCROLL:
+        case SM_CYHSCROLL:
             return 17;
     }
     return 0;
