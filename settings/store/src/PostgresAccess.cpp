@@ -118,6 +118,11 @@ const char* const kUsersWithoutRole =
     " UNION SELECT UserLogName FROM UserSettingsHistory) AS stored"
     " WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = stored.name)";
 
+// 't' when row-level security is on for UserSettings: without it the options are not asked,
+// so that a database without the mode is used exactly as before.
+const char* const kRowSecurityOn =
+    "SELECT relrowsecurity FROM pg_catalog.pg_class WHERE oid = pg_catalog.to_regclass('usersettings')";
+
 // The connected role's name when the mode is on and it is no member of the administrators'
 // role; no row when the mode is off, an empty text for an administrator.
 const char* const kBoundRole =
@@ -174,5 +179,8 @@ bool TurnOnPostgresAccess(IQZDBBackend& backend, const std::string& adminRole, s
 
 bool PostgresBoundRole(IQZDBBackend& backend, std::string& role, std::string& error)
 {
-    return QueryText(backend, kBoundRole, role, error);
+    std::string on;
+    role.clear();
+    if (!QueryText(backend, kRowSecurityOn, on, error)) return false;
+    return on != "t" || QueryText(backend, kBoundRole, role, error);
 }
