@@ -1,5 +1,6 @@
 #include "InitCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Invocation.h"
@@ -29,6 +30,11 @@ int RunInit(const Invocation& invocation, Session& session)
                      Escaped(error).c_str());
         return 1;
     }
-    std::printf("%s", report.c_str());
+    // The report names users as stored: each line is printed with its control characters escaped.
+    for (std::size_t start = 0; start < report.size();) {
+        const std::size_t end = std::min(report.find('\n', start), report.size());
+        std::printf("%s\n", Escaped(report.substr(start, end - start)).c_str());
+        start = end + 1;
+    }
     return 0;
 }
