@@ -3,6 +3,10 @@
 # pg_stop. The server refuses to run as root, so as root it runs as the postgres user.
 # pg_start exports QZ_TEST_PG_URL for the tests. The server skips flushing to disk, which
 # tests do not need; set QZ_PG_FSYNC=on for figures that compare with a durable database.
+# The server also speaks TLS, with a certificate for localhost signed by a certificate
+# authority made for the run: QZ_TEST_PG_TLS_URL connects through it and checks the server's
+# name and certificate (sslmode=verify-full); QZ_TEST_PG_OTHER_CA is the certificate of
+# another authority, which must not be trusted for this server. Plain connections still work.
 
 # The server's tools: pg_config's folder when it has them (pg_config may come from a client
 # package of another version than the server's), else the newest installed server's.
@@ -41,6 +45,27 @@ pg_free_port() {
   return 1
 }
 
+# A certificate authority and a server certificate for localhost (from it) in the data
+# folder, and the certificate of an unrelated authority beside it; the authorities' keys are
+# thrown away once they have signed.
+pg_make_certificates() {
+  local data=$PG_DIR/data
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=qz test authority" \
+    -keyout "$PG_DIR/ca.key" -out "$data/root.crt" 2>/dev/null || return 1
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=qz other authority" \
+    -keyout "$PG_DIR/other.key" -out "$data/other-root.crt" 2>/dev/null || return 1
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" \
+    -keyout "$data/server.key" -out "$PG_DIR/server.csr" 2>/dev/null || return 1
+  openssl x509 -req -in "$PG_DIR/server.csr" -CA "$data/root.crt" -CAkey "$PG_DIR/ca.key" -CAcreateserial \
+    -CAserial "$PG_DIR/ca.srl" -days 2 -extfile <(printf 'subjectAltName=DNS:localhost\n') \
+    -out "$data/server.crt" 2>/dev/null || return 1
+  rm -f "$PG_DIR/ca.key" "$PG_DIR/other.key" "$PG_DIR/server.csr" "$PG_DIR/ca.srl"
+  chmod 600 "$data/server.key"
+  chmod 644 "$data/root.crt" "$data/other-root.crt"
+  [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$data/server.key" "$data/server.crt" "$data/root.crt" "$data/other-root.crt"
+  return 0
+}
+
 pg_start() {
   local bin
   bin=$(pg_bindir) || return 1
@@ -50,10 +75,13 @@ pg_start() {
   PG_PORT=$(pg_free_port) || return 1
   pg_as "$bin/initdb" -D "$PG_DIR/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$PG_DIR/initdb.log" 2>&1 \
     || { cat "$PG_DIR/initdb.log"; return 1; }
+  pg_make_certificates || { echo "openssl could not make the test certificates" >&2; return 1; }
   pg_as "$bin/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 60 \
-    -o "-c listen_addresses=127.0.0.1 -p $PG_PORT -k $PG_DIR -c max_connections=200 -c fsync=${QZ_PG_FSYNC:-off}" start >/dev/null \
+    -o "-c listen_addresses=127.0.0.1 -p $PG_PORT -k $PG_DIR -c max_connections=200 -c fsync=${QZ_PG_FSYNC:-off} -c ssl=on" start >/dev/null \
     || { cat "$PG_DIR/server.log"; return 1; }
   export QZ_TEST_PG_URL="postgresql://postgres@127.0.0.1:$PG_PORT/postgres"
+  export QZ_TEST_PG_TLS_URL="postgresql://postgres@localhost:$PG_PORT/postgres?sslmode=verify-full&sslrootcert=$PG_DIR/data/root.crt"
+  export QZ_TEST_PG_OTHER_CA="$PG_DIR/data/other-root.crt"
   echo "PostgreSQL started on 127.0.0.1:$PG_PORT"
 }
 

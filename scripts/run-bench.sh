@@ -3,7 +3,8 @@
 # otherwise use, and writes the report of the run (Markdown and a PNG chart) to
 # BUILD_DIR/bench-report: sorting product-structure items, moving a large file through the
 # settings manager, many small files, marks and emptying a folder, the pattern search,
-# paging through a large tree view on a display, and SQLite against PostgreSQL side by side.
+# paging through a large tree view on a display, SQLite against PostgreSQL side by side,
+# and what per-user access costs a user.
 set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,6 +24,9 @@ echo "== Uploading and downloading a 512 MiB file (SQLite, and PostgreSQL flushi
   trap pg_stop EXIT
   QZ_PG_FSYNC=on pg_start >/dev/null
   bash "$here/bench/transfer.sh" "$build" 512
+  echo
+  echo "== A user's check and sync of 50 files with per-user access on PostgreSQL, and without it"
+  "$build/bin/access_bench" --pg "$QZ_TEST_PG_URL"
 )
 echo
 echo "== Many small files: full download, marking and emptying a folder (SQLite)"

@@ -101,7 +101,7 @@ TEST_P(CommandLineTest, HelpForTheToolAndEachCommand)
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 
     const std::vector<std::pair<std::string, std::string>> usages{
-        {"init", "init"},
+        {"init", "init [--per-user-access [--admin-role NAME]]"},
         {"upload", "upload LOCAL_FILE FILE_PATH_NAME [--remark TEXT]"},
         {"download", "download [FILE_PATH_NAME [--to LOCAL_FILE]]"},
         {"mark", "mark"},

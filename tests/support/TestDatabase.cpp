@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <stdexcept>
@@ -26,12 +27,12 @@ const char* pgUrl()
     return url && *url ? url : nullptr;
 }
 
-// The server URL with its database part replaced by `database`.
-std::string urlForDatabase(const std::string& database)
+// `url` with its database part replaced by `database`; its parameters after '?' stay.
+std::string urlForDatabase(const std::string& url, const std::string& database)
 {
-    std::string url = pgUrl();
-    auto slash = url.rfind('/');
-    return url.substr(0, slash + 1) + database;
+    const std::size_t query = std::min(url.find('?'), url.size());
+    const std::size_t slash = url.rfind('/', query);
+    return url.substr(0, slash + 1) + database + url.substr(query);
 }
 
 std::string newDatabaseName()
@@ -41,6 +42,13 @@ std::string newDatabaseName()
 }
 
 }  // namespace
+
+std::string PgTlsUrl()
+{
+    const char* url = std::getenv("QZ_TEST_PG_TLS_URL");
+    if (!url || !*url) throw std::runtime_error("no TLS address of the test server (QZ_TEST_PG_TLS_URL)");
+    return url;
+}
 
 std::vector<std::string> TestBackends()
 {
@@ -103,10 +111,11 @@ TestDatabase::TestDatabase(const std::string& backend, const TempDir& dir)
 {
     if (backend == "sqlite") {
         m_address = dir / "pdm.db";
-    } else if (backend == "postgres") {
-        m_pgName = newDatabaseName();
-        PgAdminExecute("CREATE DATABASE " + m_pgName + " ENCODING 'UTF8' TEMPLATE template0");
-        m_address = urlForDatabase(m_pgName);
+    } else if (backend == "postgres" || backend == "postgres-tls") {
+        const std::string name = newDatabaseName();
+        m_address = urlForDatabase(backend == "postgres" ? pgUrl() : PgTlsUrl(), name);
+        PgAdminExecute("CREATE DATABASE " + name + " ENCODING 'UTF8' TEMPLATE template0");
+        m_pgName = name;
     } else {
         throw std::invalid_argument("unknown test backend " + backend);
     }

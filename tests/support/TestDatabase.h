@@ -20,9 +20,14 @@ std::string BackendName(const ::testing::TestParamInfo<std::string>& info);
 #define INSTANTIATE_ON_BACKENDS(Suite) \
     INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(TestBackends()), BackendName)
 
+// The test server's address through TLS, which checks the server's certificate and name
+// (QZ_TEST_PG_TLS_URL); throws when the run has none.
+std::string PgTlsUrl();
+
 class TestDatabase {
 public:
-    // A fresh database of `backend`: a SQLite file in `dir`, or a new PostgreSQL database.
+    // A fresh database of `backend`: a SQLite file in `dir`, or a new PostgreSQL database
+    // ("postgres", whose address is the plain one, or "postgres-tls", reached through TLS).
     TestDatabase(const std::string& backend, const TempDir& dir);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;

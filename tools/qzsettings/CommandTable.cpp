@@ -1,6 +1,7 @@
 #include "Command.h"
 #include "HistoryCommand.h"
 #include "HistoryVersionsCommand.h"
+#include "InitCommand.h"
 #include "ListCommand.h"
 #include "Operations.h"
 #include "PushCommand.h"
@@ -10,16 +11,25 @@ const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands{
         {"init",
-         "init",
+         "init [--per-user-access [--admin-role NAME]]",
          {},
          0,
-         {},
+         {&Settings::perUserAccess, &Settings::adminRole},
          "create the UserSettings table if it is missing",
          "Opens the database and creates the table UserSettings when it is missing. Every other\n"
-         "command does the same on first use, so init only prepares an empty database.",
+         "command does the same on first use, so init only prepares an empty database. A new\n"
+         "SQLite file is made readable by its owner alone (0600), or by the group too (0660) when\n"
+         "the umask lets the group write (umask 002 or 007).\n"
+         "With --per-user-access, on a PostgreSQL server, run by the tables' owner or a superuser:\n"
+         "each role sees and changes only the settings of the user named like it, and members of\n"
+         "the administrators' role (--admin-role, default qz_admin, made when missing) see and\n"
+         "change every user's. Contents stored before go to their users' roles where those exist;\n"
+         "init says which users have no role yet. Running it again is safe. SQLite refuses it:\n"
+         "there the file's permissions are the boundary.",
          "qzsettings --db /srv/pdm/pdm.db init\n"
-         "qzsettings --db postgresql://pdm@dbhost/pdm init",
-         nullptr,
+         "qzsettings --db postgresql://pdm@dbhost/pdm init\n"
+         "qzsettings --db postgresql://postgres@dbhost/pdm init --per-user-access --admin-role pdm_admins",
+         CheckInit,
          RunInit},
         {"upload",
          "upload LOCAL_FILE FILE_PATH_NAME [--remark TEXT]",

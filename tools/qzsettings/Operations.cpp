@@ -162,11 +162,6 @@ bool StoreRetryingRemoved(Session& session, const CString& localFile, const CStr
 
 }  // namespace
 
-int RunInit(const Invocation&, Session& session)
-{
-    return Done("the table UserSettings is ready in " + session.Database());
-}
-
 int RunUpload(const Invocation& invocation, Session& session)
 {
     const CString& localFile = invocation.operands[0];

@@ -6,7 +6,6 @@
 struct Invocation;
 class Session;
 
-int RunInit(const Invocation& invocation, Session& session);
 int RunUpload(const Invocation& invocation, Session& session);
 int RunDownload(const Invocation& invocation, Session& session);
 int RunMark(const Invocation& invocation, Session& session);

@@ -17,6 +17,10 @@ const std::vector<Option>& CommandOptions()
         {"--all", nullptr, nullptr, nullptr, "remove every stored file of the user", &Settings::all},
         {"--json", nullptr, nullptr, nullptr, "print a JSON array, one object a line", &Settings::json},
         {"--dry-run", nullptr, nullptr, nullptr, "list what would be uploaded, and upload nothing", &Settings::dryRun},
+        {"--per-user-access", nullptr, nullptr, nullptr,
+         "bound each role to its own settings (PostgreSQL; run by the tables' owner)", &Settings::perUserAccess},
+        {"--admin-role", "NAME", nullptr, nullptr,
+         "the role whose members work on every user's settings\ndefault: qz_admin", &Settings::adminRole},
     };
     return options;
 }

@@ -19,10 +19,12 @@ struct Settings {
     std::optional<std::string> traceSql;  // --trace-sql, else QZ_TRACE_SQL
 
     // The options that only some commands take.
-    std::optional<std::string> remark;   // upload --remark
-    std::optional<std::string> to;       // download --to
-    std::optional<std::string> version;  // restore --version
-    bool all = false;                    // remove --all
-    bool json = false;                   // list, status, history --json
-    bool dryRun = false;                 // push --dry-run
+    std::optional<std::string> remark;     // upload --remark
+    std::optional<std::string> to;         // download --to
+    std::optional<std::string> version;    // restore --version
+    bool all = false;                      // remove --all
+    bool json = false;                     // list, status, history --json
+    bool dryRun = false;                   // push --dry-run
+    bool perUserAccess = false;            // init --per-user-access
+    std::optional<std::string> adminRole;  // init --admin-role
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "AccessCheck.h"
 #include "Command.h"
 #include "CommandLine.h"
 #include "Help.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         }
         const Invocation invocation = MakeInvocation(line);
         Session session(line);
+        RefuseOthersSettings(*line.command, session);
         return line.command->run(invocation, session);
     } catch (const StartError& error) {
         std::fprintf(stderr, "qzsettings: %s\n", error.what());

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "SqliteFileMode.h"
 #include "SqliteTable.h"
 #include "StoreTransaction.h"
 #include "qzstore/HistoryVersions.h"
@@ -203,8 +204,9 @@ bool PrepareSqliteStore(IQZDBBackend& backend, std::string& error)
             error = "the database opens for reading only, so its tables cannot be made: " + error;
             return false;
         }
-    } else if (!createMissing(backend, error)) {
-        return false;
+    } else {
+        NarrowNewSqliteFile(backend);
+        if (!createMissing(backend, error)) return false;
     }
     return backend.SetKeepRule(keepRule(), error);
 }
