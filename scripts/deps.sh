@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev sqlite3 libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev libssl-dev nlohmann-json3-dev
+  libcli11-dev libssl-dev openssl nlohmann-json3-dev
   libcairo2-dev libpango1.0-dev fonts-wqy-zenhei zlib1g-dev libx11-dev
   xvfb xdotool x11-apps
   time clang libclang-rt-14-dev
