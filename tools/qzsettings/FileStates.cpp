@@ -57,7 +57,9 @@ bool ReadLocal(const std::string& path, FileState& file)
         return false;
     }
     std::string hash;
-    if (!qzos::Sha256OfFile(path, hash, file.reason)) {
+    const qzos::Status read = qzos::Sha256OfFile(path, hash);
+    if (!read.Ok()) {
+        file.reason = read.Text();
         file.state = State::CannotRead;
         return false;
     }
