@@ -12,6 +12,7 @@
 #include "TargetKind.h"
 #include "Temporaries.h"
 #include "qzos/FileSystem.h"
+#include "qzos/WriteAll.h"
 #include "qzsave/SignalCleanup.h"
 
 namespace {
@@ -93,14 +94,9 @@ bool ReplacementFile::Create(const std::string& target, std::string& error)
 
 bool ReplacementFile::Write(const char* data, std::size_t size, std::string& error)
 {
-    while (size > 0) {
-        ssize_t written = qzos::Fs().Write(m_fd.get(), data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return failWithErrno("cannot write the temporary file " + m_temp, error);
-        data += written;
-        size -= static_cast<std::size_t>(written);
-        m_written += static_cast<std::uint64_t>(written);
-    }
+    if (!qzos::WriteAll(m_fd.get(), data, size))
+        return failWithErrno("cannot write the temporary file " + m_temp, error);
+    m_written += size;
     startWriteback();
     return true;
 }

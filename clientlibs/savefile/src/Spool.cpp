@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qzos/FileSystem.h"
+#include "qzos/WriteAll.h"
 
 namespace {
 
@@ -31,18 +32,6 @@ ssize_t readSome(int fd, char* buffer, std::size_t capacity)
     return got;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t written = qzos::Fs().Write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // An unnamed file in the temporary folder: it disappears with its last descriptor.
 qzos::UniqueFd unnamedTemporary()
 {
@@ -63,7 +52,7 @@ bool SpoolIfUnsized(qzos::UniqueFd& fd, std::uint64_t& size, std::string& error,
     if (!spool.valid()) return failWithErrno("cannot create a temporary file for a file of unknown size", error, code);
     std::uint64_t copied = 0;
     for (; got > 0; got = readSome(fd.get(), buffer.data(), buffer.size())) {
-        if (!writeAll(spool.get(), buffer.data(), static_cast<std::size_t>(got)))
+        if (!qzos::WriteAll(spool.get(), buffer.data(), static_cast<std::size_t>(got)))
             return failWithErrno("cannot write the temporary file", error, code);
         copied += static_cast<std::uint64_t>(got);
     }
