@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "qzos/FileSystem.h"
@@ -13,14 +12,6 @@
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 20;
-
-// Takes errno at once, then builds the reason from it. Always false.
-bool failWithErrno(const std::string& what, std::string& error, int& code)
-{
-    code = errno;
-    error = what + ": " + std::strerror(code);
-    return false;
-}
 
 // Reads up to `capacity` bytes, retrying when interrupted. -1 on error.
 ssize_t readSome(int fd, char* buffer, std::size_t capacity)
@@ -41,25 +32,26 @@ qzos::UniqueFd unnamedTemporary()
 
 }  // namespace
 
-bool SpoolIfUnsized(qzos::UniqueFd& fd, std::uint64_t& size, std::string& error, int& code)
+qzos::Status SpoolIfUnsized(qzos::UniqueFd& fd, std::uint64_t& size)
 {
-    if (size != 0) return true;
+    if (size != 0) return qzos::Status();
     std::vector<char> buffer(kChunkSize);
     ssize_t got = readSome(fd.get(), buffer.data(), buffer.size());
-    if (got < 0) return failWithErrno("cannot read the file", error, code);
-    if (got == 0) return true;
+    if (got < 0) return qzos::Status::FromErrno("cannot read the file", errno);
+    if (got == 0) return qzos::Status();
     qzos::UniqueFd spool = unnamedTemporary();
-    if (!spool.valid()) return failWithErrno("cannot create a temporary file for a file of unknown size", error, code);
+    if (!spool.valid())
+        return qzos::Status::FromErrno("cannot create a temporary file for a file of unknown size", errno);
     std::uint64_t copied = 0;
     for (; got > 0; got = readSome(fd.get(), buffer.data(), buffer.size())) {
         if (!qzos::WriteAll(spool.get(), buffer.data(), static_cast<std::size_t>(got)))
-            return failWithErrno("cannot write the temporary file", error, code);
+            return qzos::Status::FromErrno("cannot write the temporary file", errno);
         copied += static_cast<std::uint64_t>(got);
     }
-    if (got < 0) return failWithErrno("cannot read the file", error, code);
+    if (got < 0) return qzos::Status::FromErrno("cannot read the file", errno);
     if (qzos::Fs().Seek(spool.get(), 0, SEEK_SET) != 0)
-        return failWithErrno("cannot read the temporary file", error, code);
+        return qzos::Status::FromErrno("cannot read the temporary file", errno);
     fd = std::move(spool);
     size = copied;
-    return true;
+    return qzos::Status();
 }
