@@ -1,12 +1,10 @@
 #include "Reason.h"
 
-#include "QZDBConnection.h"
-#include "QZSaveFile.h"
+#include "qzos/LastFailure.h"
 
 std::string FailureReason()
 {
-    std::string transfer = CQZSaveFileToDB::LastFailure();
-    return transfer.empty() ? CQZDBConnect::LastError() : transfer;
+    return qzos::LastFailure().Text();
 }
 
 std::string WithReason(const std::string& message)
