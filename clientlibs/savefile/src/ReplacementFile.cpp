@@ -14,6 +14,8 @@
 #include "qzos/WriteAll.h"
 #include "qzsave/SignalCleanup.h"
 
+namespace qzsave {
+
 namespace {
 
 // How many names are tried before creating the temporary file is given up.
@@ -125,3 +127,5 @@ qzos::Status ReplacementFile::PutInPlace()
     UnwatchTemporary(std::exchange(m_ticket, -1));
     return qzos::Status();
 }
+
+}  // namespace qzsave

@@ -16,6 +16,8 @@
 #include "qzos/Status.h"
 #include "qzos/UniqueFd.h"
 
+namespace qzsave {
+
 class ReplacementFile {
 public:
     ReplacementFile() = default;
@@ -50,3 +52,5 @@ private:
     std::uint64_t m_startedUpTo = 0;  // bytes whose writing to the disk has been started
     int m_ticket = -1;                // the temporary file's watch for SIGTERM and SIGINT, or -1
 };
+
+}  // namespace qzsave

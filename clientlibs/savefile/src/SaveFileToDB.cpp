@@ -135,7 +135,7 @@ qzos::Status openUpload(const std::string& path, qzos::UniqueFd& fd, std::uint64
 qzos::Status openSized(const std::string& path, qzos::UniqueFd& fd, std::uint64_t& size)
 {
     qzos::Status status = openUpload(path, fd, size);
-    if (status.Ok()) status = SpoolIfUnsized(fd, size);
+    if (status.Ok()) status = qzsave::SpoolIfUnsized(fd, size);
     return status.Within("cannot read the local file");
 }
 
@@ -242,7 +242,7 @@ bool QZIsProtectedFile(CString localFile)
     if (!WinPathToPosix(localFile, path) || path.empty()) return false;
     CQZDBConnect* connection = CQZDBConnect::GetCurDBConnect();
     std::string why;
-    return IsProtectedTarget(path, connection ? connection->Backend() : nullptr, why);
+    return qzsave::IsProtectedTarget(path, connection ? connection->Backend() : nullptr, why);
 }
 
 CQZSaveFileToDB::CQZSaveFileToDB() : m_pTransfer(nullptr), m_nChunkSize(kChunkSize), m_nLastError(0) {}
@@ -309,9 +309,9 @@ CString CQZSaveFileToDB::PopFileFromDB(CString rowQuery, CString localFile, CStr
     qzos::Status status = prepareRequest(rowQuery, localFile, column, dbName, request);
     if (!status.Ok()) return failedDownload(status.Within("cannot start the download"), m_nLastError);
     std::string why;
-    if (IsProtectedTarget(request.localPath, request.backend.get(), why))
+    if (qzsave::IsProtectedTarget(request.localPath, request.backend.get(), why))
         return failedDownload(qzos::Status("refused to replace the file", why, EPERM), m_nLastError);
-    ReplacementFile file;
+    qzsave::ReplacementFile file;
     status = file.Create(request.localPath);
     if (!status.Ok()) return failedDownload(status.Within("cannot write the local file"), m_nLastError);
     SlotHold hold(m_pTransfer, request.backend.get());
@@ -334,7 +334,7 @@ CString CQZSaveFileToDB::PopFileFromDB(CString rowQuery, CString localFile, CStr
     }
     status = checkDownload(request, header, file.Written(), hash);
     if (status.Ok())
-        status = (FlushIsDeferred() ? file.PutInPlace() : file.Commit()).Within("cannot write the local file");
+        status = (qzsave::FlushIsDeferred() ? file.PutInPlace() : file.Commit()).Within("cannot write the local file");
     if (!status.Ok()) return failedDownload(status, m_nLastError);
     m_nLastError = 0;
     return CString();

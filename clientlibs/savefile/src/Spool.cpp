@@ -9,6 +9,8 @@
 #include "qzos/FileSystem.h"
 #include "qzos/WriteAll.h"
 
+namespace qzsave {
+
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 20;
@@ -55,3 +57,5 @@ qzos::Status SpoolIfUnsized(qzos::UniqueFd& fd, std::uint64_t& size)
     size = copied;
     return qzos::Status();
 }
+
+}  // namespace qzsave

@@ -9,8 +9,12 @@
 #include "qzos/Status.h"
 #include "qzos/UniqueFd.h"
 
+namespace qzsave {
+
 // When `size` is 0 and `fd` still gives bytes, copies everything it gives to an unnamed
 // temporary file, and replaces `fd` with that file (positioned at its start) and `size`
 // with the number of bytes copied. Memory does not grow with the content. A failure with the
 // system's reason and errno on a read or write error; `fd` and `size` are then unchanged.
 qzos::Status SpoolIfUnsized(qzos::UniqueFd& fd, std::uint64_t& size);
+
+}  // namespace qzsave

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace qzsave {
+
 namespace {
 
 // What an entry is, in a word for messages; null for a regular file.
@@ -36,3 +38,5 @@ qzos::Status Replaceable(const std::string& target, const struct stat& entry)
     if (kind == nullptr) return qzos::Status();
     return Refuse(target, kind, S_ISDIR(entry.st_mode) ? EISDIR : EINVAL);
 }
+
+}  // namespace qzsave

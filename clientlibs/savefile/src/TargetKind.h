@@ -12,6 +12,10 @@
 
 #include "qzos/Status.h"
 
+namespace qzsave {
+
 // Ok when the entry at `target`, whose lstat() result is `entry`, may be replaced; else a
 // failure saying what it is, with errno value EISDIR for a folder, EINVAL for the others.
 qzos::Status Replaceable(const std::string& target, const struct stat& entry);
+
+}  // namespace qzsave
