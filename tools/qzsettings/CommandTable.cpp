@@ -6,6 +6,8 @@
 #include "PushCommand.h"
 #include "StatusCommand.h"
 
+namespace qzsettings {
+
 const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands{
@@ -215,3 +217,5 @@ const std::vector<Command>& Commands()
     };
     return commands;
 }
+
+}  // namespace qzsettings

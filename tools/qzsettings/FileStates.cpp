@@ -16,6 +16,8 @@
 #include "Text.h"
 #include "qzos/Sha256.h"
 
+namespace qzsettings {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -174,3 +176,5 @@ bool IsLocalChange(const FileState& file)
 {
     return file.localHash && file.localHash != file.heldHash && file.state != State::Same;
 }
+
+}  // namespace qzsettings

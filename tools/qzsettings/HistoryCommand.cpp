@@ -25,6 +25,8 @@
 #include "qzsave/SignalCleanup.h"
 #include "qzstore/StoredRows.h"
 
+namespace qzsettings {
+
 namespace {
 
 using qzcore::kDatabaseName;
@@ -221,3 +223,5 @@ void CheckRestore(const Invocation& invocation)
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || text[0] == '-' || number < 1)
         throw StartError("restore: --version needs a version number (see 'qzsettings history FILE_PATH_NAME')");
 }
+
+}  // namespace qzsettings

@@ -2,6 +2,8 @@
 
 #include "qzos/LastFailure.h"
 
+namespace qzsettings {
+
 std::string FailureReason()
 {
     return qzos::LastFailure().Text();
@@ -12,3 +14,5 @@ std::string WithReason(const std::string& message)
     const std::string reason = FailureReason();
     return reason.empty() ? message : message + ": " + reason;
 }
+
+}  // namespace qzsettings

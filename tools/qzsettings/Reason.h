@@ -5,8 +5,12 @@
 
 #include <string>
 
+namespace qzsettings {
+
 // The reason, or empty when nothing failed.
 std::string FailureReason();
 
 // `message`, followed by ": " and the reason when there is one.
 std::string WithReason(const std::string& message);
+
+}  // namespace qzsettings

@@ -11,6 +11,8 @@
 #include "Text.h"
 #include "qzos/Sha256.h"
 
+namespace qzsettings {
+
 bool RecordHeldFiles(const Session& session, std::string& error)
 {
     const std::string user = ToUtf8(EffectiveLogName(session));
@@ -44,3 +46,5 @@ bool RecordIfHeld(const Session& session, const std::string& filePathName, std::
     record.Set(filePathName, local);
     return record.Save(error);
 }
+
+}  // namespace qzsettings

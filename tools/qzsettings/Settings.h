@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace qzsettings {
+
 struct Settings {
     // The options of every command, in UTF-8 as given; an unset text option is nothing.
     std::optional<std::string> db;        // --db, else QZ_DB
@@ -26,3 +28,5 @@ struct Settings {
     bool json = false;                   // list, status, history --json
     bool dryRun = false;                 // push --dry-run
 };
+
+}  // namespace qzsettings
