@@ -57,10 +57,12 @@ public:
     // another is opened (QZ_DB is not consulted again).
     static void CloseCurDBConnect();
 
-    // Why the last statement call on this thread failed (UTF-8): the database's message, or
-    // the reason the statement never reached it. Empty after a call that succeeded, except
-    // that a query that succeeds after a refused write keeps the write's reason (a count
-    // that checks what the write left must not hide why it was refused).
+    // Why the last call on this thread that failed failed (UTF-8): the database's message, or
+    // the reason the statement never reached it. It is the thread's one last failure, shared
+    // with the file transfers (qzos/LastFailure.h): a later failure replaces it, a call that
+    // succeeds leaves it as it was (a count that checks what a refused write left must not
+    // hide why the write was refused), and each operation of the settings manager clears it
+    // when it starts. Empty when nothing failed since.
     static std::string LastError();
 
     // Runs an INSERT, UPDATE or DELETE. Nonzero when it ran, 0 when it failed.

@@ -60,10 +60,12 @@ public:
     // query. 0 after a transfer that succeeded.
     int GetLastError() const { return m_nLastError; }
 
-    // Why the last transfer on this thread that failed failed, in UTF-8: what failed and the
-    // system's or the database's reason ("cannot open /x/a.ini: Permission denied"). Empty
-    // when no transfer on this thread has failed; a transfer that succeeds leaves it as it
-    // was, so that a caller that ran several transfers can still tell why one failed.
+    // Why the last call on this thread that failed failed, in UTF-8: what failed and the
+    // system's or the database's reason ("cannot open /x/a.ini: Permission denied"). It is the
+    // thread's one last failure, shared with the connection (qzos/LastFailure.h): a later
+    // failure replaces it, a transfer that succeeds leaves it as it was (a caller that ran
+    // several transfers can still tell why one failed), and each operation of the settings
+    // manager clears it when it starts. Empty when nothing failed since.
     static std::string LastFailure();
 
 private:

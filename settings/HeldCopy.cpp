@@ -33,8 +33,7 @@ bool FindHeldCopy(CQZDBConnect& db, const CString& id, CopyKind& kind, CString& 
     }
     struct stat info;
     std::string hex;
-    std::string error;
-    if (qzos::Fs().Stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !qzos::Sha256OfFile(path, hex, error))
+    if (qzos::Fs().Stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !qzos::Sha256OfFile(path, hex).Ok())
         return true;
     kind = CopyKind::Held;
     hash = hex.c_str();

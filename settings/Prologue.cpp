@@ -1,6 +1,7 @@
 #include "settings/Prologue.h"
 
 #include "QZUserManage.h"
+#include "qzos/LastFailure.h"
 #include "qzstore/SettingsStore.h"
 
 namespace qzmodule {
@@ -14,6 +15,9 @@ CQZDBConnect* SettingsConnection()
 
 CQZDBConnect* RunPrologue(CString& logName)
 {
+    // Why the operation fails is read afterwards from the thread's last failure: it starts
+    // without one.
+    qzos::ClearLastFailure();
     CString settled = logName;
     if (settled.IsEmpty()) {
         CUser* user = QZGetCurUser();

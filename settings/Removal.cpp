@@ -1,8 +1,11 @@
-// Removal of stored rows. Only the table changes: local files stay.
+// Removal of stored rows. Only the table changes: local files stay. Each removal starts
+// without a last failure (qzos/LastFailure.h), so that what it holds afterwards is why the
+// removal failed.
 #include "QZDBConnection.h"
 #include "QZUserSettings/QZUserSettingsManage.h"
 #include "qzcore/Names.h"
 #include "qzcore/SqlText.h"
+#include "qzos/LastFailure.h"
 #include "settings/LocalPaths.h"
 #include "settings/Prologue.h"
 #include "settings/StatementTemplates.h"
@@ -25,6 +28,7 @@ int runOnCurrentConnection(const CString& statement)
 
 int CQZUserSettingsManage::RemoveSettings(CString filePathName, CString logName)
 {
+    qzos::ClearLastFailure();
     // An empty log name never stands for the logged-on user here: deleting must name its rows.
     if (logName.IsEmpty() || filePathName.IsEmpty()) return 0;
     CString statement;
@@ -34,6 +38,7 @@ int CQZUserSettingsManage::RemoveSettings(CString filePathName, CString logName)
 
 int CQZUserSettingsManage::RemoveAllSettings(CString logName)
 {
+    qzos::ClearLastFailure();
     if (logName.IsEmpty()) return 0;
     CString statement;
     if (!FormatStatement(kDeleteUserRows, {logName}, statement)) return 0;

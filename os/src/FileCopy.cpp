@@ -8,27 +8,13 @@
 
 #include "qzos/FileSystem.h"
 #include "qzos/UniqueFd.h"
+#include "qzos/WriteAll.h"
 
 namespace qzos {
 
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 20;
-
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t written = Fs().Write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (written == 0) errno = EIO;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 bool copyBytes(int from, int to)
 {
@@ -38,7 +24,7 @@ bool copyBytes(int from, int to)
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) return true;
-        if (!writeAll(to, buffer.data(), static_cast<std::size_t>(got))) return false;
+        if (!WriteAll(to, buffer.data(), static_cast<std::size_t>(got))) return false;
     }
 }
 

@@ -49,27 +49,21 @@ std::string Sha256::HexDigest()
     return hex;
 }
 
-bool Sha256OfFile(const std::string& path, std::string& hex, std::string& error)
+Status Sha256OfFile(const std::string& path, std::string& hex)
 {
     UniqueFd fd(Fs().Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!fd.valid()) return Status::FromErrno("cannot open " + path, errno);
     Sha256 hash;
     std::vector<char> buffer(kChunkSize);
     for (;;) {
         ssize_t got = Fs().Read(fd.get(), buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            error = "cannot read " + path + ": " + std::strerror(errno);
-            return false;
-        }
+        if (got < 0) return Status::FromErrno("cannot read " + path, errno);
         if (got == 0) break;
         hash.Update(buffer.data(), static_cast<std::size_t>(got));
     }
     hex = hash.HexDigest();
-    return true;
+    return Status();
 }
 
 }  // namespace qzos

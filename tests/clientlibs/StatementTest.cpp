@@ -3,6 +3,7 @@
 
 #include "clientlibs/ClientFixture.h"
 #include "fw/CStringArray.h"
+#include "qzos/LastFailure.h"
 
 namespace {
 
@@ -119,16 +120,17 @@ TEST_P(StatementTest, FailedCallsGiveFailureResults)
         EXPECT_EQ(Db().ExecuteSQLStatement(c.statement, c.dbName), 0);
         EXPECT_FALSE(CQZDBConnect::LastError().empty());
     }
-    // A query that succeeds keeps the reason of the refused write before it (a count that
-    // checks what the write left must not hide why it was refused); a write that succeeds
-    // clears it, and so does a query that succeeds after a failed query.
+    // A call that succeeds leaves the reason as it was (a count that checks what a refused
+    // write left must not hide why it was refused); the next failure replaces it, and only a
+    // clear forgets it.
     const std::string refused = CQZDBConnect::LastError();
     EXPECT_EQ(Db().GetRecordCount("SELECT COUNT(*) FROM UserSettings", "PDM"), 1);
-    EXPECT_EQ(CQZDBConnect::LastError(), refused);
     EXPECT_EQ(Db().ExecuteSQLStatement("UPDATE UserSettings SET Remark='r'", "PDM"), 1);
-    EXPECT_TRUE(CQZDBConnect::LastError().empty());
+    EXPECT_EQ(CQZDBConnect::LastError(), refused);
     EXPECT_EQ(Db().GetRecordCount("SELEKT nothing", "PDM"), -1);
-    EXPECT_EQ(Db().GetRecordCount("SELECT COUNT(*) FROM UserSettings", "PDM"), 1);
+    EXPECT_NE(CQZDBConnect::LastError(), refused);
+    EXPECT_FALSE(CQZDBConnect::LastError().empty());
+    qzos::ClearLastFailure();
     EXPECT_TRUE(CQZDBConnect::LastError().empty());
 }
 

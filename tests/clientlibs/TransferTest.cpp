@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "QZDBConnection.h"
 #include "QZSaveFile.h"
 #include "clientlibs/ClientFixture.h"
 #include "support/RecordingBackend.h"
@@ -189,6 +190,23 @@ TEST_P(TransferTest, DownloadDoesNotCreateFolders)
     EXPECT_NE(Pop(m_dir / "missing/file.ini"), "");
     EXPECT_EQ(m_transfer.GetLastError(), ENOENT);
     EXPECT_EQ(access((m_dir / "missing").c_str(), F_OK), -1);
+}
+
+// A transfer's failure and a statement's share one channel per thread: the calls that follow
+// a failure and succeed (the count that checks what it left) do not hide it.
+TEST_P(TransferTest, TheLastFailureOutlivesLaterSuccesses)
+{
+    EXPECT_EQ(Push(m_dir / "missing"), 0);
+    const std::string failure = CQZSaveFileToDB::LastFailure();
+    EXPECT_EQ(failure,
+              "cannot read the local file: cannot open " + (m_dir / "missing") + ": No such file or directory");
+    EXPECT_EQ(Db().GetRecordCount("SELECT COUNT(*) FROM UserSettings", "PDM"), 1);
+    EXPECT_EQ(Pop(m_dir / "out"), "nothing to download: the stored row holds no content (its upload never finished)");
+    EXPECT_EQ(CQZDBConnect::LastError(), CQZSaveFileToDB::LastFailure());
+    WriteFile(m_dir / "in", "content");
+    ASSERT_EQ(Push(m_dir / "in"), 1);
+    EXPECT_EQ(CQZSaveFileToDB::LastFailure(),
+              "nothing to download: the stored row holds no content (its upload never finished)");
 }
 
 TEST_P(TransferTest, FailedUploadKeepsTheOldContent)

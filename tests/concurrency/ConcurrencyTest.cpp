@@ -162,8 +162,8 @@ protected:
             for (const std::string& mark : entries(value("SELECT UpdateComputer" + where))) {
                 EXPECT_TRUE(marking.count(mark)) << mark << " on row " << id << " of " << user;
                 std::string held;
-                std::string error;
-                EXPECT_TRUE(qzos::Sha256OfFile(m_dir / (mark + "/app/" + path), held, error)) << error;
+                const qzos::Status read = qzos::Sha256OfFile(m_dir / (mark + "/app/" + path), held);
+                EXPECT_TRUE(read.Ok()) << read.Text();
                 EXPECT_EQ(held, stored) << mark << " is marked on " << path << " of " << user;
             }
         }

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace qztree;
+
 const std::string kMixed = kStructureHeader +
                            ",2,2,second top,#0000FF,\n"
                            ",1,1,first top,,1\n"

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace qztree;
+
 const std::string kHeader = "upcode,itemno,code,name,colour,bold\n";
 
 ProductStructure build(const std::string& body, ChildOrder order = ChildOrder::CodeNum)

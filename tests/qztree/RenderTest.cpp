@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace qztree;
+
 // Enough for the tool's libraries, fonts and one band; far less than the pictures below.
 constexpr std::size_t kAddressSpace = 384u << 20;
 

@@ -1,9 +1,10 @@
-// What every operation settles first: the log name and the connection.
+// What every operation settles first: the log name, the connection and an empty last failure.
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "QZUserManage.h"
+#include "qzos/LastFailure.h"
 #include "settings/RecordingFixture.h"
 
 namespace {
@@ -72,8 +73,11 @@ TEST_F(PrologueTest, NobodyLoggedOnFailsBeforeAnyStatement)
     QZLogOffUser();
     for (const Operation& op : kOperations) {
         SCOPED_TRACE(op.name);
+        // The failure of earlier work is not taken for this operation's.
+        qzos::RecordFailure(qzos::Status("earlier work", "failed"));
         EXPECT_EQ(Run(op, ""), 0);
         EXPECT_TRUE(Calls().empty());
+        EXPECT_TRUE(qzos::LastFailure().Ok()) << qzos::LastFailure().Text();
     }
     EXPECT_TRUE(Boxes().empty());
 }

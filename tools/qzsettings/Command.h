@@ -6,6 +6,8 @@
 
 #include "Options.h"
 
+namespace qzsettings {
+
 struct Invocation;
 class Session;
 
@@ -27,3 +29,5 @@ struct Command {
 };
 
 const std::vector<Command>& Commands();
+
+}  // namespace qzsettings

@@ -8,6 +8,8 @@
 #include "Options.h"
 #include "StartError.h"
 
+namespace qzsettings {
+
 namespace {
 
 // Each option's parser entry and its row of the option table, by flag.
@@ -155,3 +157,5 @@ CommandLine ParseCommandLine(int argc, char** argv)
     const std::vector<std::string> rest(argv + std::min(end + 1, argc), argv + argc);
     return Parser().Parse(end, argv, rest);
 }
+
+}  // namespace qzsettings

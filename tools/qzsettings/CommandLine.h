@@ -6,6 +6,8 @@
 
 #include "Settings.h"
 
+namespace qzsettings {
+
 struct Command;
 
 struct CommandLine {
@@ -22,3 +24,5 @@ struct CommandLine {
 // a one-line message for anything it cannot take: no command, an unknown command or option,
 // a missing value, too few or too many operands, options that exclude each other.
 CommandLine ParseCommandLine(int argc, char** argv);
+
+}  // namespace qzsettings

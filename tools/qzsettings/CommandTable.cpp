@@ -7,6 +7,8 @@
 #include "PushCommand.h"
 #include "StatusCommand.h"
 
+namespace qzsettings {
+
 const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands{
@@ -225,3 +227,5 @@ const std::vector<Command>& Commands()
     };
     return commands;
 }
+
+}  // namespace qzsettings

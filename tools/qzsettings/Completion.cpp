@@ -5,6 +5,8 @@
 #include "Command.h"
 #include "Options.h"
 
+namespace qzsettings {
+
 namespace {
 
 std::string globalFlags()
@@ -62,3 +64,5 @@ void WriteCompletion(std::ostream& out)
         << "    fi\n}\n"
         << "complete -F _qzsettings qzsettings\n";
 }
+
+}  // namespace qzsettings

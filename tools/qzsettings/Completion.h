@@ -4,5 +4,9 @@
 
 #include <ostream>
 
+namespace qzsettings {
+
 // Writes the completion script to `out`.
 void WriteCompletion(std::ostream& out);
+
+}  // namespace qzsettings

@@ -9,6 +9,8 @@
 #include "Options.h"
 #include "StartError.h"
 
+namespace qzsettings {
+
 namespace {
 
 std::string trimmed(const std::string& text)
@@ -78,3 +80,5 @@ void FillFromConfigFile(Settings& settings, const std::string& path)
     }
     if (file.bad()) throw StartError("cannot read the configuration file " + path + ": " + std::strerror(errno));
 }
+
+}  // namespace qzsettings

@@ -14,6 +14,8 @@
 
 #include "Settings.h"
 
+namespace qzsettings {
+
 // The files read, the one that wins first: `QZ_CONFIG` when set (one file, or none when empty),
 // else `$XDG_CONFIG_HOME/qzsettings.conf` (or `~/.config/qzsettings.conf`) and then
 // `/etc/qzsettings.conf`.
@@ -23,3 +25,5 @@ std::vector<std::string> ConfigFiles();
 // nothing, and so does an empty value. Throws StartError naming the file and line for a key it does not know, a line
 // without `=`, a key given twice, or a file that exists but cannot be read.
 void FillFromConfigFile(Settings& settings, const std::string& path);
+
+}  // namespace qzsettings

@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    using namespace qzsettings;
     if (argc > 1 && std::strcmp(argv[1], "--completion") == 0)
         WriteCompletion(std::cout);
     else

@@ -7,6 +7,8 @@
 #include "qzcore/FilePathName.h"
 #include "qzcore/LinksOnTheWay.h"
 
+namespace qzsettings {
+
 std::string WhyNotWritable(const Session& session, const std::string& localPath)
 {
     const std::string link = qzcore::FirstLinkBelow(session.AppPath(), localPath, false);
@@ -34,3 +36,5 @@ std::vector<std::string> LeftOutOfFullDownload(const Session& session, const CSt
     }
     return leftOut;
 }
+
+}  // namespace qzsettings

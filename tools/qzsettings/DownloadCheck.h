@@ -8,6 +8,8 @@
 
 #include "fw/CString.h"
 
+namespace qzsettings {
+
 class Session;
 
 // Why a download cannot write `localPath` (UTF-8, a path below the application folder), or
@@ -18,3 +20,5 @@ std::string WhyNotWritable(const Session& session, const std::string& localPath)
 // with its reason: names no file system here takes, and local copies on the way to which a
 // link lies. Empty when there are none or the rows cannot be read.
 std::vector<std::string> LeftOutOfFullDownload(const Session& session, const CString& logName);
+
+}  // namespace qzsettings

@@ -16,6 +16,8 @@
 #include "Text.h"
 #include "qzos/Sha256.h"
 
+namespace qzsettings {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -57,7 +59,9 @@ bool ReadLocal(const std::string& path, FileState& file)
         return false;
     }
     std::string hash;
-    if (!qzos::Sha256OfFile(path, hash, file.reason)) {
+    const qzos::Status read = qzos::Sha256OfFile(path, hash);
+    if (!read.Ok()) {
+        file.reason = read.Text();
         file.state = State::CannotRead;
         return false;
     }
@@ -172,3 +176,5 @@ bool IsLocalChange(const FileState& file)
 {
     return file.localHash && file.localHash != file.heldHash && file.state != State::Same;
 }
+
+}  // namespace qzsettings

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace qzsettings {
+
 class LocalRecord;
 class Session;
 struct StoredFile;
@@ -46,3 +48,5 @@ bool CollectStates(const Session& session, const LocalRecord& record, std::vecto
 // Whether the next full download would replace or delete a local change of `file`: a file
 // whose content is not the stored one and not the one this computer last held.
 bool IsLocalChange(const FileState& file);
+
+}  // namespace qzsettings

@@ -9,6 +9,8 @@
 #include "Command.h"
 #include "Options.h"
 
+namespace qzsettings {
+
 namespace {
 
 // Prints the lines of `text`, each indented by two blanks.
@@ -99,3 +101,5 @@ void PrintHelp(const Command* command)
     else
         PrintToolHelp();
 }
+
+}  // namespace qzsettings

@@ -1,12 +1,13 @@
 #include "HistoryCommand.h"
 
-#include <stdlib.h>
-#include <unistd.h>
+#include <fcntl.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,11 @@
 #include "StoredRows.h"
 #include "Text.h"
 #include "qzcore/Names.h"
+#include "qzos/FileSystem.h"
 #include "qzsave/SignalCleanup.h"
 #include "qzstore/StoredRows.h"
+
+namespace qzsettings {
 
 namespace {
 
@@ -84,22 +88,42 @@ int Fail(const std::string& reason)
     return 1;
 }
 
+// How many names a new temporary file tries before it gives up.
+constexpr int kTemporaryNameAttempts = 100;
+
+// Creates a new empty file named `prefix` and 16 random hex digits, through the file system
+// in use, and gives its name. Throws StartError, with the system's reason, when it cannot.
+std::string createTemporaryFile(const std::string& prefix)
+{
+    std::random_device entropy;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        char digits[17];
+        std::snprintf(digits, sizeof digits, "%08x%08x", entropy(), entropy());
+        const std::string path = prefix + digits;
+        const int fd = qzos::Fs().Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            qzos::Fs().Close(fd);
+            return path;
+        }
+        if (errno != EEXIST) break;
+    }
+    throw StartError("cannot create a temporary file " + prefix + "*: " + std::strerror(errno));
+}
+
 // A temporary file that is removed when it goes, and when SIGTERM or SIGINT ends the program.
 class TemporaryFile {
 public:
     TemporaryFile()
     {
         const char* folder = std::getenv("TMPDIR");
-        m_path = std::string(folder && *folder ? folder : "/tmp") + "/qzsettings-restore-XXXXXX";
+        // SIGTERM or SIGINT between the file's creation and its watch would leave it behind.
         EndingSignalsHeld held;
-        int fd = mkstemp(m_path.data());
-        if (fd < 0) throw StartError("cannot create a temporary file in " + m_path + ": " + std::strerror(errno));
-        close(fd);
+        m_path = createTemporaryFile(std::string(folder && *folder ? folder : "/tmp") + "/qzsettings-restore-");
         m_ticket = WatchTemporary(m_path);
     }
     ~TemporaryFile()
     {
-        unlink(m_path.c_str());
+        qzos::Fs().Unlink(m_path.c_str());
         UnwatchTemporary(m_ticket);
     }
     TemporaryFile(const TemporaryFile&) = delete;
@@ -221,3 +245,5 @@ void CheckRestore(const Invocation& invocation)
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || text[0] == '-' || number < 1)
         throw StartError("restore: --version needs a version number (see 'qzsettings history FILE_PATH_NAME')");
 }
+
+}  // namespace qzsettings

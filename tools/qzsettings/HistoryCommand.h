@@ -2,6 +2,8 @@
 // removal keeps in the table UserSettingsHistory, and making one of them current again.
 #pragma once
 
+namespace qzsettings {
+
 struct Invocation;
 class Session;
 
@@ -10,3 +12,5 @@ int RunRestore(const Invocation& invocation, Session& session);
 
 // restore: --version must be a positive whole number.
 void CheckRestore(const Invocation& invocation);
+
+}  // namespace qzsettings

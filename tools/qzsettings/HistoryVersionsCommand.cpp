@@ -9,6 +9,8 @@
 #include "Text.h"
 #include "qzstore/HistoryVersions.h"
 
+namespace qzsettings {
+
 namespace {
 
 int Fail(const std::string& reason)
@@ -42,3 +44,5 @@ void CheckHistoryVersions(const Invocation& invocation)
         throw StartError("history-versions: N must be a whole number from 0 to " + std::to_string(kMaxHistoryVersions) +
                          " (0 keeps no earlier version)");
 }
+
+}  // namespace qzsettings

@@ -2,6 +2,8 @@
 // keeps (the row HistoryVersions of the table UserSettingsOptions), shown or set.
 #pragma once
 
+namespace qzsettings {
+
 struct Invocation;
 class Session;
 
@@ -11,3 +13,5 @@ int RunHistoryVersions(const Invocation& invocation, Session& session);
 
 // history-versions: N must be a whole number from 0 to the most the database keeps.
 void CheckHistoryVersions(const Invocation& invocation);
+
+}  // namespace qzsettings

@@ -4,6 +4,8 @@
 #include "CommandLine.h"
 #include "Text.h"
 
+namespace qzsettings {
+
 namespace {
 
 // `value` in GBK, or the empty text when it was not given.
@@ -25,3 +27,5 @@ Invocation MakeInvocation(const CommandLine& line)
     if (line.command->check) line.command->check(invocation);
     return invocation;
 }
+
+}  // namespace qzsettings

@@ -8,6 +8,8 @@
 #include "Settings.h"
 #include "fw/CString.h"
 
+namespace qzsettings {
+
 struct CommandLine;
 
 struct Invocation {
@@ -21,3 +23,5 @@ struct Invocation {
 // command's own check. Throws StartError for text that GBK cannot hold and for
 // combinations the command refuses.
 Invocation MakeInvocation(const CommandLine& line);
+
+}  // namespace qzsettings

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace qzsettings {
+
 void PrintJsonArray(const std::vector<nlohmann::ordered_json>& items)
 {
     std::printf("[");
@@ -11,3 +13,5 @@ void PrintJsonArray(const std::vector<nlohmann::ordered_json>& items)
     }
     std::printf("%s]\n", items.empty() ? "" : "\n");
 }
+
+}  // namespace qzsettings

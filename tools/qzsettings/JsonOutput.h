@@ -5,4 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+namespace qzsettings {
+
 void PrintJsonArray(const std::vector<nlohmann::ordered_json>& items);
+
+}  // namespace qzsettings

@@ -8,6 +8,8 @@
 #include "LocalRecord.h"
 #include "Session.h"
 
+namespace qzsettings {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -85,3 +87,5 @@ std::vector<KeptCopy> KeptCopiesOf(const Session& session, const std::string& us
     std::sort(copies.begin(), copies.end(), [](const KeptCopy& a, const KeptCopy& b) { return a.path < b.path; });
     return copies;
 }
+
+}  // namespace qzsettings

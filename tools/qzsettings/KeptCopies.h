@@ -10,6 +10,8 @@
 
 #include "FileStates.h"
 
+namespace qzsettings {
+
 class Session;
 
 // A kept copy: the file path name it was kept for, and where the copy is.
@@ -26,3 +28,5 @@ bool KeepLocalChanges(const Session& session, const std::string& user, const std
 
 // Every kept copy of user `user`, oldest first.
 std::vector<KeptCopy> KeptCopiesOf(const Session& session, const std::string& user);
+
+}  // namespace qzsettings

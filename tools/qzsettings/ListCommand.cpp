@@ -12,6 +12,8 @@
 #include "StoredRows.h"
 #include "Text.h"
 
+namespace qzsettings {
+
 namespace {
 
 // The first digits of a hash, enough to tell versions apart in a table.
@@ -102,3 +104,5 @@ int RunList(const Invocation& invocation, Session& session)
         PrintTable(rows);
     return 0;
 }
+
+}  // namespace qzsettings

@@ -2,7 +2,11 @@
 // or as JSON.
 #pragma once
 
+namespace qzsettings {
+
 struct Invocation;
 class Session;
 
 int RunList(const Invocation& invocation, Session& session);
+
+}  // namespace qzsettings

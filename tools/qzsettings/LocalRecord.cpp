@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+namespace qzsettings {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -143,3 +145,5 @@ bool LocalRecord::Save(std::string& error)
     m_changes.clear();
     return true;
 }
+
+}  // namespace qzsettings

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace qzsettings {
+
 class LocalRecord {
 public:
     // The record of user `user` (UTF-8) in the application folder `appPath`; read at once.
@@ -47,3 +49,5 @@ private:
     std::map<std::string, std::string> m_hashes;
     std::map<std::string, std::optional<std::string>> m_changes;  // a hash, or nothing: forgotten
 };
+
+}  // namespace qzsettings

@@ -8,6 +8,8 @@
 #include "Options.h"
 #include "qzcore/Roff.h"
 
+namespace qzsettings {
+
 namespace {
 
 using qzcore::RoffEscaped;
@@ -79,3 +81,5 @@ void WriteManPage(std::ostream& out)
     out << ".SH EXIT STATUS\n.TP\n0\nDone (check: loaded).\n.TP\n1\nNot done (check: not loaded), or a database "
            "that cannot answer.\n.TP\n2\nA usage error, or a database that cannot be opened.\n";
 }
+
+}  // namespace qzsettings

@@ -4,5 +4,9 @@
 
 #include <ostream>
 
+namespace qzsettings {
+
 // Writes the whole page to `out`.
 void WriteManPage(std::ostream& out);
+
+}  // namespace qzsettings

@@ -9,6 +9,8 @@
 #include "Progress.h"
 #include "Text.h"
 
+namespace qzsettings {
+
 MessageBoxes::MessageBoxes(Answer answer) : m_answer(answer)
 {
     m_previous = SetMessageBoxHandler(
@@ -78,3 +80,5 @@ void MessageBoxes::AnswerYes(const std::string& why)
     m_answer = Answer::Yes;
     m_why = why;
 }
+
+}  // namespace qzsettings

@@ -8,6 +8,8 @@
 
 #include "fw/MessageBox.h"
 
+namespace qzsettings {
+
 enum class Answer { Ask, Yes, No };
 
 class MessageBoxes {
@@ -42,3 +44,5 @@ private:
     std::vector<std::string> m_held;  // escaped lines kept while holding
     MessageBoxHandler m_previous;
 };
+
+}  // namespace qzsettings

@@ -7,6 +7,8 @@
 #include "StartError.h"
 #include "Text.h"
 
+namespace qzsettings {
+
 namespace {
 
 // The longest name of one folder on the file systems the settings live on.
@@ -50,3 +52,5 @@ bool UsesUserFolder(const Command& command)
         if (std::strcmp(command.name, rowsOnly) == 0) return false;
     return true;
 }
+
+}  // namespace qzsettings

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace qzsettings {
+
 struct Command;
 
 // Throws StartError naming `what` when `name` (UTF-8) holds ';' or a control character.
@@ -19,3 +21,5 @@ void CheckFolderName(const std::string& what, const std::string& name);
 // name by an older client can still be listed and removed, and history-versions only the
 // options.
 bool UsesUserFolder(const Command& command);
+
+}  // namespace qzsettings

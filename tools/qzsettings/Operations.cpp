@@ -22,6 +22,8 @@
 #include "UploadCheck.h"
 #include "qzcore/FilePathName.h"
 
+namespace qzsettings {
+
 namespace {
 
 int Done(const std::string& outcome)
@@ -294,3 +296,5 @@ void CheckRemove(const Invocation& invocation)
     if (invocation.settings.all == !invocation.operands.empty())
         throw StartError("remove: give either FILE_PATH_NAME or --all (see 'qzsettings remove --help')");
 }
+
+}  // namespace qzsettings

@@ -3,6 +3,8 @@
 // is 0, and returns the exit status.
 #pragma once
 
+namespace qzsettings {
+
 struct Invocation;
 class Session;
 
@@ -18,3 +20,5 @@ int RunSync(const Invocation& invocation, Session& session);
 void CheckDownload(const Invocation& invocation);
 // remove: exactly one of FILE_PATH_NAME and --all.
 void CheckRemove(const Invocation& invocation);
+
+}  // namespace qzsettings

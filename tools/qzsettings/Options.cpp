@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+namespace qzsettings {
+
 namespace {
 
 // The options that only some commands take; the command table names them by field.
@@ -88,3 +90,5 @@ void FillFromEnvironment(Settings& settings)
         if (value && *value) settings.*(*text) = std::string(value);
     }
 }
+
+}  // namespace qzsettings

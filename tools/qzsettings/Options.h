@@ -10,6 +10,8 @@
 
 #include "Settings.h"
 
+namespace qzsettings {
+
 // The field an option fills: a text, or a flag that is set when the option is given.
 using TextField = std::optional<std::string> Settings::*;
 using FlagField = bool Settings::*;
@@ -38,3 +40,5 @@ void Fill(Settings& settings, const Option& option, const std::string& value);
 // Fills every text field that was not given from its environment variable, when that is
 // set and not empty.
 void FillFromEnvironment(Settings& settings);
+
+}  // namespace qzsettings

@@ -8,6 +8,8 @@
 
 #include "QZSaveFile.h"
 
+namespace qzsettings {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -56,3 +58,5 @@ void ClearProgressLine()
     std::fflush(stderr);
     g_shown = false;
 }
+
+}  // namespace qzsettings

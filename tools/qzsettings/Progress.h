@@ -2,6 +2,8 @@
 // Without a terminal nothing is shown.
 #pragma once
 
+namespace qzsettings {
+
 class TerminalProgress {
 public:
     // Starts reporting the transfers of the file-transfer library, when standard error is a
@@ -14,3 +16,5 @@ public:
 
 // Clears the progress line, if one is shown, so that a message can take its place.
 void ClearProgressLine();
+
+}  // namespace qzsettings

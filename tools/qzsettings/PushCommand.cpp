@@ -15,6 +15,8 @@
 #include "StoredRows.h"
 #include "Text.h"
 
+namespace qzsettings {
+
 namespace {
 
 void Say(const std::string& line)
@@ -105,3 +107,5 @@ int RunPush(const Invocation& invocation, Session& session)
         Say("nothing to push: no file of " + user + "'s settings folder changed here");
     return status;
 }
+
+}  // namespace qzsettings

@@ -4,7 +4,11 @@
 // What a log-off step runs.
 #pragma once
 
+namespace qzsettings {
+
 struct Invocation;
 class Session;
 
 int RunPush(const Invocation& invocation, Session& session);
+
+}  // namespace qzsettings

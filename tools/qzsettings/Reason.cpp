@@ -1,12 +1,12 @@
 #include "Reason.h"
 
-#include "QZDBConnection.h"
-#include "QZSaveFile.h"
+#include "qzos/LastFailure.h"
+
+namespace qzsettings {
 
 std::string FailureReason()
 {
-    std::string transfer = CQZSaveFileToDB::LastFailure();
-    return transfer.empty() ? CQZDBConnect::LastError() : transfer;
+    return qzos::LastFailure().Text();
 }
 
 std::string WithReason(const std::string& message)
@@ -14,3 +14,5 @@ std::string WithReason(const std::string& message)
     const std::string reason = FailureReason();
     return reason.empty() ? message : message + ": " + reason;
 }
+
+}  // namespace qzsettings

@@ -1,12 +1,16 @@
 // Why an operation of the settings manager failed, as the libraries below it recorded: the
-// file-transfer library's last failure, else the connection's. The tool runs one operation
-// per process, so what they hold belongs to that operation.
+// thread's last failure (qzos/LastFailure.h), which each operation clears when it starts and
+// a later success leaves alone, so what it holds belongs to the operation that just ran.
 #pragma once
 
 #include <string>
 
-// The reason, or empty when neither library recorded one.
+namespace qzsettings {
+
+// The reason, or empty when nothing failed.
 std::string FailureReason();
 
 // `message`, followed by ": " and the reason when there is one.
 std::string WithReason(const std::string& message);
+
+}  // namespace qzsettings

@@ -11,6 +11,8 @@
 #include "Text.h"
 #include "qzos/Sha256.h"
 
+namespace qzsettings {
+
 bool RecordHeldFiles(const Session& session, std::string& error)
 {
     const std::string user = ToUtf8(EffectiveLogName(session));
@@ -38,10 +40,11 @@ bool RecordIfHeld(const Session& session, const std::string& filePathName, std::
     const CString logName = EffectiveLogName(session);
     const std::string stored = StoredHashOf(logName, filePathName);
     std::string local;
-    std::string unread;
-    if (stored.empty() || !qzos::Sha256OfFile(LocalCopyOf(session, filePathName), local, unread) || local != stored)
+    if (stored.empty() || !qzos::Sha256OfFile(LocalCopyOf(session, filePathName), local).Ok() || local != stored)
         return true;
     LocalRecord record(session.AppPath(), ToUtf8(logName));
     record.Set(filePathName, local);
     return record.Save(error);
 }
+
+}  // namespace qzsettings

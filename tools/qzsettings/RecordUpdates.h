@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace qzsettings {
+
 class Session;
 
 // After a full download: records each stored file of the user whose local copy holds the
@@ -15,3 +17,5 @@ bool RecordHeldFiles(const Session& session, std::string& error);
 // `filePathName` (UTF-8) when its local copy holds the stored content. False, with the
 // reason in `error`, when the record could not be written.
 bool RecordIfHeld(const Session& session, const std::string& filePathName, std::string& error);
+
+}  // namespace qzsettings

@@ -19,6 +19,8 @@
 #include "qzdb/Address.h"
 #include "qzstore/SettingsStore.h"
 
+namespace qzsettings {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -144,3 +146,5 @@ void Session::OpenDatabase(const std::string& address)
     if (!CQZDBConnect::OpenCurDBConnect(address.c_str(), error))
         throw StartError("cannot open the database '" + m_database + "': " + OneLine(error));
 }
+
+}  // namespace qzsettings

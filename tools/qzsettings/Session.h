@@ -10,6 +10,8 @@
 #include "Progress.h"
 #include "fw/CString.h"
 
+namespace qzsettings {
+
 struct CommandLine;
 struct Settings;
 
@@ -53,3 +55,5 @@ private:
     MessageBoxes m_boxes;
     TerminalProgress m_progress;
 };
+
+}  // namespace qzsettings

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace qzsettings {
+
 struct Settings {
     // The options of every command, in UTF-8 as given; an unset text option is nothing.
     std::optional<std::string> db;        // --db, else QZ_DB
@@ -28,3 +30,5 @@ struct Settings {
     bool perUserAccess = false;            // init --per-user-access
     std::optional<std::string> adminRole;  // init --admin-role
 };
+
+}  // namespace qzsettings

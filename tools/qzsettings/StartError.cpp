@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace qzsettings {
+
 namespace {
 
 // `ch` as it should appear in a one-line message: itself, or an escape for a control character.
@@ -34,3 +36,5 @@ std::string OneLine(const std::string& message)
 }  // namespace
 
 StartError::StartError(const std::string& message) : std::runtime_error(OneLine(message)) {}
+
+}  // namespace qzsettings

@@ -5,9 +5,13 @@
 #include <stdexcept>
 #include <string>
 
+namespace qzsettings {
+
 class StartError : public std::runtime_error {
 public:
     // Control characters in `message` (a typed word may hold a line break) are written as
     // escapes such as \n, so that the message stays one line.
     explicit StartError(const std::string& message);
 };
+
+}  // namespace qzsettings

@@ -13,6 +13,8 @@
 #include "StoredRows.h"
 #include "Text.h"
 
+namespace qzsettings {
+
 namespace {
 
 void PrintText(const std::vector<FileState>& states, const std::vector<KeptCopy>& kept)
@@ -60,3 +62,5 @@ int RunStatus(const Invocation& invocation, Session& session)
         if (file.state != State::Same) return 1;
     return 0;
 }
+
+}  // namespace qzsettings

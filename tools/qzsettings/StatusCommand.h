@@ -2,7 +2,11 @@
 // found by hashing the local files; nothing is downloaded.
 #pragma once
 
+namespace qzsettings {
+
 struct Invocation;
 class Session;
 
 int RunStatus(const Invocation& invocation, Session& session);
+
+}  // namespace qzsettings

@@ -9,6 +9,8 @@
 #include "qzcore/DownloadList.h"
 #include "qzstore/StoredRows.h"
 
+namespace qzsettings {
+
 namespace {
 
 // The machine names of a row's list of computers.
@@ -86,3 +88,5 @@ std::string LocalCopyOf(const Session& session, const std::string& filePathName)
     std::replace(path.begin(), path.end(), '\\', '/');
     return session.AppPath() + "/" + path;
 }
+
+}  // namespace qzsettings

@@ -8,6 +8,9 @@
 #include "fw/CString.h"
 
 class CQZDBConnect;
+
+namespace qzsettings {
+
 class Session;
 
 // One stored row, in UTF-8.
@@ -46,3 +49,5 @@ std::string StoredHashOf(const CString& logName, const std::string& filePathName
 // Where a stored file goes on this computer: the application folder followed by its file
 // path name, each backslash a folder separator.
 std::string LocalCopyOf(const Session& session, const std::string& filePathName);
+
+}  // namespace qzsettings

@@ -6,6 +6,8 @@
 #include "fw/Gbk.h"
 #include "qzcore/TerminalText.h"
 
+namespace qzsettings {
+
 namespace {
 
 // Decodes the UTF-8 sequence starting at `text[pos]`, advancing `pos`. Invalid bytes count
@@ -70,3 +72,5 @@ std::string Escaped(std::string_view utf8)
 {
     return qzcore::EscapeControls(utf8);
 }
+
+}  // namespace qzsettings

@@ -8,6 +8,8 @@
 
 #include "fw/CString.h"
 
+namespace qzsettings {
+
 // `utf8` as GBK. Throws StartError naming `what` (an operand or option such as
 // "FILE_PATH_NAME" or "--user") when it is not valid UTF-8 or holds characters GBK lacks.
 CString ToGbk(std::string_view what, std::string_view utf8);
@@ -23,3 +25,5 @@ int DisplayWidth(std::string_view utf8);
 // the C1 controls), so that stored or typed text cannot move the cursor or break a line on
 // the terminal. The escaping is qzcore's, shared with qztree.
 std::string Escaped(std::string_view utf8);
+
+}  // namespace qzsettings

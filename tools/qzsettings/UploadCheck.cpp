@@ -11,6 +11,8 @@
 #include "Text.h"
 #include "qzcore/FilePathName.h"
 
+namespace qzsettings {
+
 namespace {
 
 // The user's stored file path names (UTF-8) that `name` cannot live beside.
@@ -42,3 +44,5 @@ std::string WhyNotUploadable(const Session& session, const CString& filePathName
         return "its place on this computer, " + localCopy + ", is the database in use or this program";
     return ConflictWithStored(session, name);
 }
+
+}  // namespace qzsettings

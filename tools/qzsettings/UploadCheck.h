@@ -6,6 +6,8 @@
 
 #include "fw/CString.h"
 
+namespace qzsettings {
+
 class Session;
 
 // Why `filePathName` (GBK, as typed) cannot be stored for the user, or the empty text when
@@ -13,3 +15,5 @@ class Session;
 // over the database in use or the program, or a name that one of the user's stored names
 // would have to be a folder of (or the other way round).
 std::string WhyNotUploadable(const Session& session, const CString& filePathName);
+
+}  // namespace qzsettings

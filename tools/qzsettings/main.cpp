@@ -15,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    using namespace qzsettings;
     // A file that may grow no further (a file size limit) fails its write with EFBIG, so that
     // the transfer cleans up and says why, rather than ending the program mid-write.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace qztree {
+
 // A command line the tool cannot take: exit status 2.
 class UsageError : public std::runtime_error {
 public:
@@ -39,3 +41,5 @@ struct Command {
 };
 
 const std::vector<Command>& Commands();
+
+}  // namespace qztree

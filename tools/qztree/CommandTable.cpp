@@ -1,6 +1,8 @@
 #include "Command.h"
 #include "Commands.h"
 
+namespace qztree {
+
 const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands{
@@ -57,3 +59,5 @@ const std::vector<Command>& Commands()
     };
     return commands;
 }
+
+}  // namespace qztree

@@ -11,6 +11,8 @@
 #include "TreeWindow.h"
 #include "qzcore/TerminalText.h"
 
+namespace qztree {
+
 namespace {
 
 ChildOrder orderOf(const Arguments& arguments)
@@ -114,3 +116,5 @@ int RunPrint(const Arguments& arguments)
     }
     return 0;
 }
+
+}  // namespace qztree

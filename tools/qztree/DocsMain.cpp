@@ -5,6 +5,7 @@
 
 int main()
 {
+    using namespace qztree;
     WriteManPage(std::cout);
     return std::cout.good() ? 0 : 1;
 }

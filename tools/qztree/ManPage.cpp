@@ -3,6 +3,8 @@
 #include "Command.h"
 #include "qzcore/Roff.h"
 
+namespace qztree {
+
 namespace {
 
 using qzcore::RoffEscaped;
@@ -35,3 +37,5 @@ void WriteManPage(std::ostream& out)
     out << ".SH EXIT STATUS\n.TP\n0\nDone.\n.TP\n1\nThe structure could not be read or the picture not "
            "written.\n.TP\n2\nA usage error, or no display for view.\n.SH SEE ALSO\n.BR qzsettings (1)\n";
 }
+
+}  // namespace qztree

@@ -3,5 +3,9 @@
 
 #include <ostream>
 
+namespace qztree {
+
 // Writes the whole page to `out`.
 void WriteManPage(std::ostream& out);
+
+}  // namespace qztree

@@ -5,6 +5,8 @@
 
 #include "PictureError.h"
 
+namespace qztree {
+
 namespace {
 
 // The pixels one band may hold, 4 bytes each.
@@ -63,3 +65,5 @@ void WritePicture(TreePicture& picture, PngStream& png)
     }
     png.finish();
 }
+
+}  // namespace qztree

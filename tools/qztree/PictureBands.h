@@ -7,6 +7,8 @@
 #include "PngStream.h"
 #include "TreePicture.h"
 
+namespace qztree {
+
 // The painter's limit: cairo draws on surfaces of at most this many pixels a side. Bands
 // are never taller, so it limits the picture's width alone.
 inline constexpr int kMaxSurfaceSide = 32767;
@@ -24,3 +26,5 @@ int RowsPerBand(const TreePicture& picture);
 // Paints every shown row, band by band, into `png`, and finishes it. Throws PictureError
 // when the control cannot paint a band or the file cannot be written.
 void WritePicture(TreePicture& picture, PngStream& png);
+
+}  // namespace qztree

@@ -3,7 +3,11 @@
 
 #include <stdexcept>
 
+namespace qztree {
+
 class PictureError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+}  // namespace qztree

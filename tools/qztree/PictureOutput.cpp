@@ -11,6 +11,8 @@
 
 #include "PictureError.h"
 
+namespace qztree {
+
 namespace {
 
 // The folder part of a path, "." for a bare name.
@@ -90,3 +92,5 @@ void PictureOutput::fail(int error) const
 {
     throw PictureError("could not write the picture '" + m_path + "': " + std::strerror(error));
 }
+
+}  // namespace qztree

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace qztree {
+
 class PictureOutput {
 public:
     // Opens the output for the picture at `path`. Throws PictureError, with the system's
@@ -31,3 +33,5 @@ private:
     std::string m_temporary;  // empty when writing in place
     int m_fd = -1;
 };
+
+}  // namespace qztree

@@ -8,6 +8,8 @@
 
 #include "PictureError.h"
 
+namespace qztree {
+
 namespace {
 
 constexpr std::size_t kChunkBytes = 1 << 16;
@@ -125,3 +127,5 @@ void PngStream::writeAll(const unsigned char* data, std::size_t size)
         size -= static_cast<std::size_t>(written);
     }
 }
+
+}  // namespace qztree

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace qztree {
+
 class PngStream {
 public:
     // Starts a picture of `width` × `height` pixels (8-bit RGB, no interlacing) on the open
@@ -37,3 +39,5 @@ private:
     std::vector<unsigned char> m_row;  // the filter byte, then the row's RGB bytes
     std::vector<unsigned char> m_out;  // compressed bytes waiting for their chunk
 };
+
+}  // namespace qztree

@@ -7,6 +7,8 @@
 #include "QZUserSettings/ProductStructItem.h"
 #include "fw/Gbk.h"
 
+namespace qztree {
+
 namespace {
 
 [[noreturn]] void fail(const std::string& name, int line, const std::string& what)
@@ -155,3 +157,5 @@ void VisitInOrder(const ProductStructure& structure, int depth, const std::funct
             pending.push_back({*child, at.level + 1});
     }
 }
+
+}  // namespace qztree

@@ -9,6 +9,8 @@
 #include "StructureFile.h"
 #include "fw/CString.h"
 
+namespace qztree {
+
 struct StructureItem {
     StructureLine line;
     CString gbkCode;
@@ -34,3 +36,5 @@ ProductStructure BuildStructure(const std::vector<StructureLine>& lines, ChildOr
 // visited, else only those of the levels above `depth`. The walk keeps its own list of
 // pending items, so however deep the structure nests it takes no more stack.
 void VisitInOrder(const ProductStructure& structure, int depth, const std::function<void(int index, int level)>& visit);
+
+}  // namespace qztree

@@ -12,6 +12,8 @@
 
 #include "fw/WinGdi.h"
 
+namespace qztree {
+
 namespace {
 
 constexpr const char* kHeader = "upcode,itemno,code,name,colour,bold";
@@ -228,3 +230,5 @@ std::vector<StructureLine> ReadStructureFile(const std::string& path)
 {
     return ParseStructure(readLimited(path), path);
 }
+
+}  // namespace qztree

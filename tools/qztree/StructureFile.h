@@ -10,6 +10,8 @@
 
 #include "fw/Win32Types.h"
 
+namespace qztree {
+
 // A structure the tool cannot use; the message names the line where it can.
 class StructureError : public std::runtime_error {
 public:
@@ -42,3 +44,5 @@ std::vector<StructureLine> ReadStructureFile(const std::string& path);
 
 // The same from the file's content; `name` stands for the file in messages.
 std::vector<StructureLine> ParseStructure(const std::string& content, const std::string& name);
+
+}  // namespace qztree

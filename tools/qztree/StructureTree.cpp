@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace qztree {
+
 namespace {
 
 // The face of the framework's default font, a little larger, for the top items.
@@ -54,3 +56,5 @@ void SelectByCode(CTreeCtrlEx& tree, const ProductStructure& structure, const st
     }
     throw std::runtime_error("'" + name + "' has no item with the code '" + code + "'");
 }
+
+}  // namespace qztree

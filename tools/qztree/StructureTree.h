@@ -7,6 +7,8 @@
 #include "ProductStructure.h"
 #include "QZUserSettings/TreeCtrlEx.h"
 
+namespace qztree {
+
 // Inserts every item under its parent in the structure's order, each with its code and
 // name, its colour and bold (top items in a larger font), then expands the items of the
 // levels above `depth` (0: every level). Answers each structure item's tree item, by index.
@@ -16,3 +18,5 @@ std::vector<HTREEITEM> FillTree(CTreeCtrlEx& tree, const ProductStructure& struc
 // std::runtime_error naming the code and `name` (the file) when no item has it.
 void SelectByCode(CTreeCtrlEx& tree, const ProductStructure& structure, const std::vector<HTREEITEM>& items,
                   const std::string& code, const std::string& name);
+
+}  // namespace qztree

@@ -8,6 +8,8 @@
 #include "StructureTree.h"
 #include "fw/WindowPicture.h"
 
+namespace qztree {
+
 namespace {
 
 // The picture is painted a band of rows at a time: no scroll bar.
@@ -64,3 +66,5 @@ HBITMAP TreePicture::paintRows(HTREEITEM first, int count)
     if (first != nullptr) m_tree.SelectSetFirstVisible(first);
     return QzRenderWindow(m_tree.GetSafeHwnd());
 }
+
+}  // namespace qztree

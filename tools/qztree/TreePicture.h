@@ -7,6 +7,8 @@
 #include "QZUserSettings/TreeCtrlEx.h"
 #include "fw/CWnd.h"
 
+namespace qztree {
+
 // The control, under a parent window of the framework (which reflects the control's custom
 // drawing back to it), holding the structure: items in the structure's order, expanded
 // `depth` levels deep (0: every level), each with its colour and bold, top items in a
@@ -47,3 +49,5 @@ private:
     int m_rowHeight = 1;
     int m_bandRows = 0;  // the rows the windows are sized for
 };
+
+}  // namespace qztree

@@ -5,6 +5,8 @@
 #include "StructureTree.h"
 #include "fw/Gbk.h"
 
+namespace qztree {
+
 namespace {
 
 constexpr DWORD kTreeStyle =
@@ -72,3 +74,5 @@ LRESULT TreeWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_NOTIFY && reinterpret_cast<LPNMHDR>(lParam)->code == TVN_SELCHANGED) showSelectionInTitle();
     return answer;
 }
+
+}  // namespace qztree

@@ -9,6 +9,8 @@
 #include "QZUserSettings/TreeCtrlEx.h"
 #include "fw/CWnd.h"
 
+namespace qztree {
+
 class TreeWindow : public CWnd {
 public:
     // Opens the window with the structure expanded `depth` levels deep (0: every level).
@@ -29,3 +31,5 @@ private:
     CTreeCtrlEx m_tree;
     std::string m_fileName;  // GBK, for the title while nothing is selected
 };
+
+}  // namespace qztree

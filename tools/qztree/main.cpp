@@ -13,6 +13,8 @@
 #include "StructureFile.h"
 #include "qzcore/TerminalText.h"
 
+namespace qztree {
+
 namespace {
 
 void printOverview()
@@ -107,8 +109,11 @@ int reported(const std::exception& error, const char* lead, int status)
 
 }  // namespace
 
+}  // namespace qztree
+
 int main(int argc, char** argv)
 {
+    using namespace qztree;
     try {
         return runCommand(argc, argv);
     } catch (const UsageError& error) {

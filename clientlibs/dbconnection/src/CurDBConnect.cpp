@@ -94,8 +94,8 @@ void QZSetStorePreparer(QZStorePreparer preparer)
 {
     Current& state = current();
     std::lock_guard<std::mutex> lock(state.mutex);
-    if (!InstallStorePreparer(preparer) || !state.connection || state.connection->Backend() == nullptr) return;
+    if (!qzdb::InstallStorePreparer(preparer) || !state.connection || state.connection->Backend() == nullptr) return;
     std::string error;
-    if (!PrepareStore(*state.connection->Backend(), error))
+    if (!qzdb::PrepareStore(*state.connection->Backend(), error))
         std::fprintf(stderr, "QZDBConnection: cannot prepare the current database: %s\n", error.c_str());
 }

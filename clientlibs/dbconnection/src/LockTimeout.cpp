@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace qzdb {
+
 namespace {
 
 constexpr int kDefaultSeconds = 30;
@@ -29,3 +31,5 @@ std::string LockTimeoutReason()
            "wait, " +
            std::to_string(kDefaultSeconds) + " by default";
 }
+
+}  // namespace qzdb

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace qzdb {
+
 // The limit in force, read from QZ_LOCK_TIMEOUT when the variable is set and not empty.
 // False with the reason in `error` when its value is not a whole number of seconds from 1
 // to kMaxLockTimeout.
@@ -14,3 +16,5 @@ inline constexpr int kMaxLockTimeout = 86400;
 
 // What a failure for want of a lock adds to the database's message.
 std::string LockTimeoutReason();
+
+}  // namespace qzdb

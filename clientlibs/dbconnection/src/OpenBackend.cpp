@@ -6,6 +6,8 @@
 #include "qzdb/Address.h"
 #include "qzdb/Backend.h"
 
+namespace qzdb {
+
 namespace {
 
 std::atomic<QZStorePreparer> g_preparer{nullptr};
@@ -56,10 +58,12 @@ bool InstallStorePreparer(QZStorePreparer preparer)
     return g_preparer.exchange(preparer) != preparer;
 }
 
+}  // namespace qzdb
+
 IQZDBBackend* QZOpenBackend(const std::string& address, std::string& error)
 {
-    IQZDBBackend* backend = openBackend(address, error);
-    if (backend == nullptr || PrepareStore(*backend, error)) return backend;
+    IQZDBBackend* backend = qzdb::openBackend(address, error);
+    if (backend == nullptr || qzdb::PrepareStore(*backend, error)) return backend;
     error = "cannot prepare the database " + WithoutPassword(address, address) + ": " + WithoutPassword(error, address);
     backend->Release();
     return nullptr;

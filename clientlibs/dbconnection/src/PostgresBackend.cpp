@@ -8,6 +8,8 @@
 #include "RowQuery.h"
 #include "qzdb/RefCounted.h"
 
+namespace qzdb {
+
 namespace {
 
 using Values = std::vector<std::optional<std::string>>;
@@ -279,3 +281,5 @@ IQZDBBackend* OpenPostgresBackend(const std::string& address, std::string& error
     }
     return new PostgresBackend(std::move(session), limit);
 }
+
+}  // namespace qzdb

@@ -13,7 +13,11 @@
 
 #include "qzdb/Backend.h"
 
+namespace qzdb {
+
 // Connects to the server at `address` ("postgresql://..." or "postgres://..."), sets the
 // session up for UTF-8 text. Returns a backend with one reference owned by
 // the caller, or null with the reason in `error`.
 IQZDBBackend* OpenPostgresBackend(const std::string& address, std::string& error);
+
+}  // namespace qzdb

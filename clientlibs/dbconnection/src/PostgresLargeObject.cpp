@@ -8,6 +8,8 @@
 #include "PostgresReadAhead.h"
 #include "PostgresWriteAhead.h"
 
+namespace qzdb {
+
 namespace {
 
 // An open large-object descriptor, closed when the object goes.
@@ -86,3 +88,5 @@ bool ReadPostgresLargeObject(PostgresSession& session, unsigned int oid,
     error = "reading the stored content failed: " + error;
     return false;
 }
+
+}  // namespace qzdb

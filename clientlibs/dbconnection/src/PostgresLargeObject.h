@@ -9,6 +9,8 @@
 #include "PostgresSession.h"
 #include "qzdb/Backend.h"
 
+namespace qzdb {
+
 // The largest large object a server with `blockSize`-byte pages can hold (a quarter of a
 // page per chunk, at most 2^31 - 1 chunks: just under 4 TiB with the usual 8 KiB pages).
 std::uint64_t PostgresLargeObjectLimit(std::uint64_t blockSize);
@@ -28,3 +30,5 @@ bool PostgresLargeObjectSize(PostgresSession& session, unsigned int oid, std::ui
 bool ReadPostgresLargeObject(PostgresSession& session, unsigned int oid,
                              const std::function<void(std::uint64_t size)>& onSize, const IQZDBBackend::ChunkSink& sink,
                              std::string& error);
+
+}  // namespace qzdb

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+namespace qzdb {
+
 struct LargeObjectPieces {
     std::size_t size;   // bytes per request
     std::size_t ahead;  // requests under way at most
@@ -12,3 +14,5 @@ struct LargeObjectPieces {
 // the C library's threshold for mapping fresh memory spare client and server a page fault
 // per 4 KiB moved, which with 1 MiB pieces cost more than the round trips saved.
 constexpr LargeObjectPieces kLargeObjectPieces{64 * 1024, 16};
+
+}  // namespace qzdb

@@ -1,5 +1,7 @@
 #include "PostgresPipeline.h"
 
+namespace qzdb {
+
 bool EnterPipeline(PGconn* conn, std::string& error)
 {
     if (PQenterPipelineMode(conn) == 1) return true;
@@ -39,3 +41,5 @@ void LeavePipeline(PGconn* conn)
     }
     PQexitPipelineMode(conn);
 }
+
+}  // namespace qzdb

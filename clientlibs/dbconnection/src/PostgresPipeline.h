@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace qzdb {
+
 // Puts `conn` (not owned) in pipeline mode. False with libpq's message in `error`.
 bool EnterPipeline(PGconn* conn, std::string& error);
 
@@ -24,3 +26,5 @@ PGresult* TakeAnswer(PGconn* conn);
 // Ends the pipeline: the answers still on their way are read and dropped, and the
 // connection is back in its usual mode (unless the link broke).
 void LeavePipeline(PGconn* conn);
+
+}  // namespace qzdb

@@ -6,6 +6,8 @@
 
 #include "PostgresPipeline.h"
 
+namespace qzdb {
+
 namespace {
 
 const char kRead[] = "SELECT pg_catalog.loread($1, $2)";
@@ -63,3 +65,5 @@ bool ReadLargeObjectAhead(PGconn* conn, int fd, std::uint64_t size, const LargeO
     LeavePipeline(conn);
     return ok;
 }
+
+}  // namespace qzdb

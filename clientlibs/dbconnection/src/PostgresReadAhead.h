@@ -9,6 +9,8 @@
 #include "PostgresPieces.h"
 #include "qzdb/Backend.h"
 
+namespace qzdb {
+
 // Hands exactly `size` bytes of the large object open as `fd` on `conn` (not owned), from
 // its current position, to `sink` in pieces of `pieces.size` bytes. Up to `pieces.ahead`
 // reads are under way ahead of the one being handed over, so the server reads the next
@@ -17,3 +19,5 @@
 // the server's message, or the sink stopping the transfer.
 bool ReadLargeObjectAhead(PGconn* conn, int fd, std::uint64_t size, const LargeObjectPieces& pieces,
                           const IQZDBBackend::ChunkSink& sink, std::string& error);
+
+}  // namespace qzdb

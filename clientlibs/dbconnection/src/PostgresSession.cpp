@@ -7,6 +7,8 @@
 
 #include "LockTimeout.h"
 
+namespace qzdb {
+
 namespace {
 
 // Seconds to wait for the server when the address does not say.
@@ -165,3 +167,5 @@ std::string PostgresSession::LastError() const
 {
     return trimmed(PQerrorMessage(m_conn.get()));
 }
+
+}  // namespace qzdb

@@ -7,6 +7,8 @@
 struct pg_conn;
 struct pg_result;
 
+namespace qzdb {
+
 // Owns one query result; frees it when it goes.
 class PostgresResult {
 public:
@@ -69,3 +71,5 @@ private:
     std::unique_ptr<pg_conn, Finish> m_conn;
     int m_lockSeconds = 0;  // how long a statement waits for a lock (QZ_LOCK_TIMEOUT)
 };
+
+}  // namespace qzdb

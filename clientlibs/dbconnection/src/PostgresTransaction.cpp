@@ -1,5 +1,7 @@
 #include "PostgresTransaction.h"
 
+namespace qzdb {
+
 PostgresTransaction::~PostgresTransaction()
 {
     if (!m_open) return;
@@ -22,3 +24,5 @@ bool PostgresTransaction::Commit(std::string& error)
     error = "the transaction failed and was rolled back";
     return false;
 }
+
+}  // namespace qzdb

@@ -5,6 +5,8 @@
 
 #include "PostgresSession.h"
 
+namespace qzdb {
+
 class PostgresTransaction {
 public:
     // Uses `session`, which must outlive the transaction.
@@ -24,3 +26,5 @@ private:
     PostgresSession& m_session;
     bool m_open = false;
 };
+
+}  // namespace qzdb

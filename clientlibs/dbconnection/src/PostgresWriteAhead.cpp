@@ -9,6 +9,8 @@
 
 #include "PostgresPipeline.h"
 
+namespace qzdb {
+
 namespace {
 
 const char kWrite[] = "SELECT pg_catalog.lowrite($1, $2)";
@@ -94,3 +96,5 @@ bool WriteLargeObjectAhead(PGconn* conn, int fd, std::uint64_t size, const Large
     LeavePipeline(conn);
     return ok;
 }
+
+}  // namespace qzdb

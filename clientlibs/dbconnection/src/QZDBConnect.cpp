@@ -1,6 +1,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QZDBConnection.h"
@@ -8,68 +9,86 @@
 #include "qzcore/Names.h"
 #include "qzdb/Backend.h"
 #include "qzdb/Trace.h"
+#include "qzos/LastFailure.h"
+#include "qzos/Status.h"
 
 namespace {
 
-thread_local std::string t_lastError;
-// True while t_lastError holds the reason of a refused write: a query that succeeds after it
-// (a count that checks what the write left, say) keeps that reason, which is the one the
-// caller reports. The next write that succeeds clears it.
-thread_local bool t_writeFailed = false;
-
-bool failWith(std::string reason)
+// A call refused before it reached the database, saying why.
+qzos::Status refused(std::string why)
 {
-    t_lastError = std::move(reason);
-    t_writeFailed = false;
-    return false;
+    return qzos::Status(std::move(why), "");
 }
 
-// The reason of a write that failed; kept by the queries that follow.
-bool writeFailedWith(std::string reason)
+// A call that the database failed, with the database's message.
+qzos::Status databaseFailure(std::string message)
 {
-    t_lastError = std::move(reason);
-    t_writeFailed = true;
-    return false;
+    return qzos::Status("", std::move(message));
 }
 
-// A query succeeded: its success clears the reason of an earlier query, not of a write.
-void querySucceeded()
+// Keeps `status` as the thread's last failure when it is one; true when it is ok.
+bool record(const qzos::Status& status)
 {
-    if (!t_writeFailed) t_lastError.clear();
+    qzos::RecordFailure(status);
+    return status.Ok();
 }
 
-// Checks that a call can reach the database and converts its statement to UTF-8. False,
-// with the reason kept for LastError, when it cannot: the statement then never reaches
-// the database.
-bool prepareCall(IQZDBBackend* backend, const CString& statement, const CString& dbName, std::string& utf8)
+// Checks that a call can reach the database and converts its statement to UTF-8. A failure
+// when it cannot: the statement then never reaches the database.
+qzos::Status prepareCall(IQZDBBackend* backend, const CString& statement, const CString& dbName, std::string& utf8)
 {
-    if (dbName != qzcore::kDatabaseName) return failWith("unknown database name (only \"PDM\" is known)");
-    if (backend == nullptr) return failWith("no database is open");
+    if (dbName != qzcore::kDatabaseName) return refused("unknown database name (only \"PDM\" is known)");
+    if (backend == nullptr) return refused("no database is open");
     if (!GbkToUtf8(std::string_view(statement.c_str(), statement.GetLength()), utf8))
-        return failWith("the statement is not valid GBK text");
-    return true;
+        return refused("the statement is not valid GBK text");
+    return qzos::Status();
 }
 
-// Runs a query and keeps the reason of a failure.
-bool query(IQZDBBackend* backend, const CString& statement, const CString& dbName,
-           std::vector<std::optional<std::string>>& values)
+// Runs an INSERT, UPDATE or DELETE.
+qzos::Status execute(IQZDBBackend* backend, const CString& statement, const CString& dbName)
 {
     std::string sql;
-    if (!prepareCall(backend, statement, dbName, sql)) return false;
+    qzos::Status status = prepareCall(backend, statement, dbName, sql);
     std::string error;
-    if (!backend->QueryColumn(sql, values, error)) return failWith(error);
-    querySucceeded();
-    return true;
+    if (status.Ok() && !backend->Execute(sql, error)) return databaseFailure(error);
+    return status;
+}
+
+// Runs a query of one column.
+qzos::Status query(IQZDBBackend* backend, const CString& statement, const CString& dbName,
+                   std::vector<std::optional<std::string>>& values)
+{
+    std::string sql;
+    qzos::Status status = prepareCall(backend, statement, dbName, sql);
+    std::string error;
+    if (status.Ok() && !backend->QueryColumn(sql, values, error)) return databaseFailure(error);
+    return status;
+}
+
+// The size of a value, without reading it.
+qzos::Status columnSize(IQZDBBackend* backend, const CString& rowQuery, const CString& column, const CString& dbName,
+                        std::uint64_t& size)
+{
+    std::string sql;
+    qzos::Status status = prepareCall(backend, rowQuery, dbName, sql);
+    if (!status.Ok()) return status;
+    std::string columnUtf8;
+    if (!GbkToUtf8(std::string_view(column.c_str(), column.GetLength()), columnUtf8))
+        return refused("the column name is not valid GBK text");
+    std::string error;
+    if (!backend->BlobSize(sql, columnUtf8, size, error)) return databaseFailure(error);
+    return status;
 }
 
 // A value from the database as GBK text; a null value is the empty text.
-bool toGbk(const std::optional<std::string>& value, CString& out)
+qzos::Status toGbk(const std::optional<std::string>& value, CString& out)
 {
     if (!value) {
         out.Empty();
-        return true;
+        return qzos::Status();
     }
-    return Utf8ToGbk(*value, out) || failWith("a value cannot be written as GBK text");
+    if (Utf8ToGbk(*value, out)) return qzos::Status();
+    return refused("a value cannot be written as GBK text");
 }
 
 // The count a counting query gave: the whole text must be one integer.
@@ -98,22 +117,13 @@ CQZDBConnect::~CQZDBConnect()
 
 std::string CQZDBConnect::LastError()
 {
-    return t_lastError;
+    return qzos::LastFailure().Text();
 }
 
 int CQZDBConnect::ExecuteSQLStatement(CString statement, CString dbName)
 {
     QZTrace("ExecuteSQLStatement", statement);
-    std::string sql;
-    if (!prepareCall(m_pBackend, statement, dbName, sql)) return 0;
-    std::string error;
-    if (!m_pBackend->Execute(sql, error)) {
-        writeFailedWith(error);
-        return 0;
-    }
-    t_lastError.clear();
-    t_writeFailed = false;
-    return 1;
+    return record(execute(m_pBackend, statement, dbName)) ? 1 : 0;
 }
 
 int CQZDBConnect::GetRecordInfo(CString statement, CStringArray& values, CString dbName)
@@ -121,10 +131,10 @@ int CQZDBConnect::GetRecordInfo(CString statement, CStringArray& values, CString
     QZTrace("GetRecordInfo", statement);
     values.RemoveAll();
     std::vector<std::optional<std::string>> rows;
-    if (!query(m_pBackend, statement, dbName, rows)) return -1;
+    if (!record(query(m_pBackend, statement, dbName, rows))) return -1;
     for (const auto& row : rows) {
         CString value;
-        if (!toGbk(row, value)) {
+        if (!record(toGbk(row, value))) {
             values.RemoveAll();
             return -1;
         }
@@ -138,7 +148,8 @@ CString CQZDBConnect::GetSelectItemData(CString statement, CString dbName)
     QZTrace("GetSelectItemData", statement);
     std::vector<std::optional<std::string>> rows;
     CString value;
-    if (!query(m_pBackend, statement, dbName, rows) || rows.empty() || !toGbk(rows[0], value)) return CString();
+    if (!record(query(m_pBackend, statement, dbName, rows)) || rows.empty() || !record(toGbk(rows[0], value)))
+        return CString();
     return value;
 }
 
@@ -146,10 +157,10 @@ long CQZDBConnect::GetRecordCount(CString statement, CString dbName)
 {
     QZTrace("GetRecordCount", statement);
     std::vector<std::optional<std::string>> rows;
-    if (!query(m_pBackend, statement, dbName, rows)) return -1;
+    if (!record(query(m_pBackend, statement, dbName, rows))) return -1;
     long count = 0;
     if (rows.empty() || !parseCount(rows[0], count)) {
-        failWith("the query gave no integer count");
+        record(refused("the query gave no integer count"));
         return -1;
     }
     return count;
@@ -158,19 +169,7 @@ long CQZDBConnect::GetRecordCount(CString statement, CString dbName)
 long long CQZDBConnect::GetColumnSize(CString rowQuery, CString column, CString dbName)
 {
     QZTrace("GetColumnSize", rowQuery);
-    std::string sql;
-    std::string columnUtf8;
-    if (!prepareCall(m_pBackend, rowQuery, dbName, sql)) return -1;
-    if (!GbkToUtf8(std::string_view(column.c_str(), column.GetLength()), columnUtf8)) {
-        failWith("the column name is not valid GBK text");
-        return -1;
-    }
     std::uint64_t size = 0;
-    std::string error;
-    if (!m_pBackend->BlobSize(sql, columnUtf8, size, error)) {
-        failWith(error);
-        return -1;
-    }
-    querySucceeded();
+    if (!record(columnSize(m_pBackend, rowQuery, column, dbName, size))) return -1;
     return static_cast<long long>(size);
 }

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+namespace qzdb {
+
 namespace {
 
 // True when `text` continues at `pos` with `word`, letters compared without case.
@@ -54,3 +56,5 @@ bool ParseRowQuery(const std::string& query, RowQuery& out, std::string& error)
     out.condition = query.substr(end + sizeof(kWhere) - 1);
     return true;
 }
+
+}  // namespace qzdb

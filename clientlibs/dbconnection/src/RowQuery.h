@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace qzdb {
+
 struct RowQuery {
     std::string table;      // a plain identifier
     std::string condition;  // the text after " WHERE ", never empty
@@ -16,3 +18,5 @@ bool IsPlainIdentifier(const std::string& name);
 // Splits `query` into its table and condition. The keywords may be in any case but must be
 // spaced exactly as above. False, with the reason in `error`, for any other shape.
 bool ParseRowQuery(const std::string& query, RowQuery& out, std::string& error);
+
+}  // namespace qzdb

@@ -18,6 +18,8 @@
 #include "SqliteKeeping.h"
 #include "qzdb/RefCounted.h"
 
+namespace qzdb {
+
 namespace {
 
 // How often a statement that found the database busy at once is run again from the start.
@@ -524,3 +526,5 @@ IQZDBBackend* PrepareSqliteBackend(SqliteDatabase db, const std::optional<std::s
     backend->Release();
     return nullptr;
 }
+
+}  // namespace qzdb

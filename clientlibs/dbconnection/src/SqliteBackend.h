@@ -7,6 +7,8 @@
 #include "SqliteHandles.h"
 #include "qzdb/Backend.h"
 
+namespace qzdb {
+
 // Opens (creating when missing) the SQLite file at `path` (UTF-8), in WAL mode with a busy
 // timeout of QZ_LOCK_TIMEOUT (LockTimeout.h) so that several processes can share it. A
 // database that this process may not write (a read-only file, a folder where no journal can
@@ -23,3 +25,5 @@ IQZDBBackend* OpenSqliteBackend(const std::string& path, std::string& error);
 // code in `code`.
 IQZDBBackend* PrepareSqliteBackend(SqliteDatabase db, const std::optional<std::string>& whyReadOnly, std::string& error,
                                    int& code);
+
+}  // namespace qzdb

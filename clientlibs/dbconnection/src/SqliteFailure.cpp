@@ -4,6 +4,8 @@
 
 #include "LockTimeout.h"
 
+namespace qzdb {
+
 namespace {
 
 // A busy result later than this after the attempt began came from the busy timeout.
@@ -31,3 +33,5 @@ bool BusyCameAtOnce(int rc, std::chrono::steady_clock::time_point started)
 {
     return rc == SQLITE_BUSY && std::chrono::steady_clock::now() - started < kAtOnce;
 }
+
+}  // namespace qzdb

@@ -7,6 +7,8 @@
 
 struct sqlite3;
 
+namespace qzdb {
+
 // The message of the last failure on `db`. A result that ran out of the lock limit says that
 // it gave up waiting for a lock (LockTimeout.h); a write refused because the database cannot
 // be written says that the database is read-only, and why (`whyReadOnly`, when known: the
@@ -18,3 +20,5 @@ std::string SqliteFailure(sqlite3* db, const std::string& whyReadOnly = "");
 // again from the start may then succeed. A busy result that came after waiting has waited
 // the whole limit, and is not run again.
 bool BusyCameAtOnce(int rc, std::chrono::steady_clock::time_point started);
+
+}  // namespace qzdb

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+namespace qzdb {
+
 void SqliteCloser::operator()(sqlite3* db) const
 {
     sqlite3_close_v2(db);
@@ -16,3 +18,5 @@ void SqliteCloser::operator()(sqlite3_blob* blob) const
 {
     sqlite3_blob_close(blob);
 }
+
+}  // namespace qzdb

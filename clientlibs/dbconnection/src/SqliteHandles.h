@@ -8,6 +8,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_blob;
 
+namespace qzdb {
+
 // Closes a database, finalizes a statement or closes a blob handle.
 struct SqliteCloser {
     void operator()(sqlite3* db) const;
@@ -18,3 +20,5 @@ struct SqliteCloser {
 using SqliteDatabase = std::unique_ptr<sqlite3, SqliteCloser>;
 using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteCloser>;
 using SqliteBlob = std::unique_ptr<sqlite3_blob, SqliteCloser>;
+
+}  // namespace qzdb

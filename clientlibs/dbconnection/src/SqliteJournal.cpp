@@ -7,6 +7,8 @@
 
 #include "SqliteFailure.h"
 
+namespace qzdb {
+
 namespace {
 
 // How often, and how many milliseconds apart, a switch to the write-ahead log is tried
@@ -61,3 +63,5 @@ RollbackJournalWhileAlone::~RollbackJournalWhileAlone()
 {
     if (m_switched) UseWriteAheadLog(m_db);
 }
+
+}  // namespace qzdb

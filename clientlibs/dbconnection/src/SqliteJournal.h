@@ -10,6 +10,8 @@
 
 struct sqlite3;
 
+namespace qzdb {
+
 // From this size on a value is worth switching the journal for: below it, the flushes of
 // the two switches cost more than writing the value twice.
 constexpr std::uint64_t kLargeValue = 8 << 20;
@@ -46,3 +48,5 @@ private:
     sqlite3* m_db;
     bool m_switched = false;  // whether the connection left the log, and so must go back
 };
+
+}  // namespace qzdb

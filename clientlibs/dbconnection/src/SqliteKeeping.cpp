@@ -10,6 +10,8 @@
 #include "RowQuery.h"
 #include "SqliteHandles.h"
 
+namespace qzdb {
+
 namespace {
 
 constexpr int kChunkSize = 1 << 20;
@@ -138,3 +140,5 @@ bool KeepRemovedValue(sqlite3* db, const KeepRule& rule, sqlite3_int64 rowid, st
     sqlite3_bind_text(raw, 2, rule.mark.c_str(), -1, SQLITE_TRANSIENT);
     return sqlite3_step(raw) == SQLITE_DONE || fail(db, error);
 }
+
+}  // namespace qzdb

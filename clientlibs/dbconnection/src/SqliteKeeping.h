@@ -11,6 +11,8 @@
 
 #include "qzdb/Backend.h"
 
+namespace qzdb {
+
 using KeepRule = IQZDBBackend::KeepRule;
 
 // Checks that the names of `rule` are plain identifiers, so that statements can be built
@@ -34,3 +36,5 @@ std::optional<std::string> RemovalCondition(const std::string& statement, const 
 // as KeepValue does, then empties the value and puts the rule's mark in place, so that the
 // removal has nothing left to copy. False with SQLite's message in `error`.
 bool KeepRemovedValue(sqlite3* db, const KeepRule& rule, sqlite3_int64 rowid, std::string& error);
+
+}  // namespace qzdb

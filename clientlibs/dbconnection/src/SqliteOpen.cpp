@@ -9,6 +9,8 @@
 #include "SqliteBackend.h"
 #include "SqliteReading.h"
 
+namespace qzdb {
+
 namespace {
 
 // The result codes of a database this process may open but not write.
@@ -75,3 +77,5 @@ IQZDBBackend* OpenSqliteBackend(const std::string& path, std::string& error)
     if (!backend) error = "cannot open the SQLite database " + path + ": " + error + "; read-only: " + readError;
     return backend;
 }
+
+}  // namespace qzdb

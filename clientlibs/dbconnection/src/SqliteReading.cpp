@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace qzdb {
+
 namespace {
 
 // Where the header gives the file format versions for writing and reading; both are 2 for a
@@ -124,3 +126,5 @@ int OpenSqliteForReading(const std::string& path, SqliteDatabase& db, std::strin
     if (rc != SQLITE_OK) error = raw ? sqlite3_errmsg(raw) : "out of memory";
     return rc;
 }
+
+}  // namespace qzdb

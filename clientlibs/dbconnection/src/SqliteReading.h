@@ -21,6 +21,8 @@
 
 #include "SqliteHandles.h"
 
+namespace qzdb {
+
 // Why this process may not write the database at `path` (UTF-8): the file, its folder or one
 // of its companions that it cannot write, with the system's reason, the owner and the mode.
 // Empty when it may write them all, or when the file does not exist (the open then creates
@@ -31,3 +33,5 @@ std::string WhyOnlyReading(const std::string& path, bool& leftBehind);
 // Opens the file at `path` for reading only, as above, into `db`. SQLITE_OK, or SQLite's
 // result code with its message in `error`.
 int OpenSqliteForReading(const std::string& path, SqliteDatabase& db, std::string& error);
+
+}  // namespace qzdb

@@ -4,6 +4,8 @@
 
 #include "qzdb/Backend.h"
 
+namespace qzdb {
+
 // The preparer set last, or null when none was.
 QZStorePreparer CurrentStorePreparer();
 
@@ -12,3 +14,5 @@ bool PrepareStore(IQZDBBackend& backend, std::string& error);
 
 // Makes `preparer` the one in force. True when it was not in force already.
 bool InstallStorePreparer(QZStorePreparer preparer);
+
+}  // namespace qzdb

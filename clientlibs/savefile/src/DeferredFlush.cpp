@@ -10,10 +10,14 @@ thread_local bool deferred = false;
 
 }  // namespace
 
+namespace qzsave {
+
 bool FlushIsDeferred()
 {
     return deferred;
 }
+
+}  // namespace qzsave
 
 CQZDeferredFlush::CQZDeferredFlush() : m_outer(std::exchange(deferred, true)) {}
 

@@ -11,6 +11,8 @@
 #include "qzdb/Backend.h"
 #include "qzos/FileSystem.h"
 
+namespace qzsave {
+
 namespace {
 
 // The folder part of `path` ("." for a bare name) and its last part.
@@ -82,3 +84,5 @@ bool IsProtectedTarget(const std::string& target, const IQZDBBackend* backend, s
     }
     return false;
 }
+
+}  // namespace qzsave

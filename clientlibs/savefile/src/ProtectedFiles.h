@@ -7,8 +7,12 @@
 
 class IQZDBBackend;
 
+namespace qzsave {
+
 // True when `target` (a POSIX path) is, or would be once written, one of the local files of
 // `backend` (null: none) or the running program; `why` then says which. Paths are compared
 // after their folders are resolved, and existing files also by identity, so another
 // spelling or a link to the same file is caught too.
 bool IsProtectedTarget(const std::string& target, const IQZDBBackend* backend, std::string& why);
+
+}  // namespace qzsave

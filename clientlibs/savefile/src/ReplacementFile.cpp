@@ -5,14 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <random>
 #include <utility>
 
 #include "TargetKind.h"
 #include "Temporaries.h"
 #include "qzos/FileSystem.h"
+#include "qzos/WriteAll.h"
 #include "qzsave/SignalCleanup.h"
+
+namespace qzsave {
 
 namespace {
 
@@ -20,14 +22,6 @@ namespace {
 constexpr int kNameAttempts = 100;
 // Every this many bytes written, the disk is set to work on them while the next ones come.
 constexpr std::uint64_t kWritebackStep = 8 << 20;
-
-bool failWithErrno(const std::string& what, std::string& error)
-{
-    int saved = errno;
-    error = what + ": " + std::strerror(saved);
-    errno = saved;
-    return false;
-}
 
 // The folder part of `path` with its final slash, or empty for a bare name.
 std::string folderOf(const std::string& path)
@@ -62,12 +56,15 @@ ReplacementFile::~ReplacementFile()
     UnwatchTemporary(m_ticket);
 }
 
-bool ReplacementFile::Create(const std::string& target, std::string& error)
+qzos::Status ReplacementFile::Create(const std::string& target)
 {
     m_target = target;
     struct stat existing;
     bool replacing = qzos::Fs().LinkStat(target.c_str(), &existing) == 0;
-    if (replacing && !Replaceable(target, existing, error)) return false;
+    if (replacing) {
+        qzos::Status replaceable = Replaceable(target, existing);
+        if (!replaceable.Ok()) return replaceable;
+    }
     thread_local std::mt19937_64 generator = seededGenerator();
     std::string folder = folderOf(target);
     RemoveAbandonedTemporaries(folder);
@@ -86,23 +83,18 @@ bool ReplacementFile::Create(const std::string& target, std::string& error)
         m_ticket = WatchTemporary(temp);
         // A file that is replaced keeps who may read it: settings kept private stay so.
         if (replacing && S_ISREG(existing.st_mode)) qzos::Fs().ChangeModeFd(m_fd.get(), existing.st_mode & 07777);
-        return true;
+        return qzos::Status();
     }
-    return failWithErrno("cannot create a temporary file in the folder of " + target, error);
+    return qzos::Status::FromErrno("cannot create a temporary file in the folder of " + target, errno);
 }
 
-bool ReplacementFile::Write(const char* data, std::size_t size, std::string& error)
+qzos::Status ReplacementFile::Write(const char* data, std::size_t size)
 {
-    while (size > 0) {
-        ssize_t written = qzos::Fs().Write(m_fd.get(), data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return failWithErrno("cannot write the temporary file " + m_temp, error);
-        data += written;
-        size -= static_cast<std::size_t>(written);
-        m_written += static_cast<std::uint64_t>(written);
-    }
+    if (!qzos::WriteAll(m_fd.get(), data, size))
+        return qzos::Status::FromErrno("cannot write the temporary file " + m_temp, errno);
+    m_written += size;
     startWriteback();
-    return true;
+    return qzos::Status();
 }
 
 // Asks the kernel to start writing the bytes written since the last call, without waiting
@@ -117,20 +109,23 @@ void ReplacementFile::startWriteback()
     m_startedUpTo = m_written;
 }
 
-bool ReplacementFile::Commit(std::string& error)
+qzos::Status ReplacementFile::Commit()
 {
-    if (qzos::Fs().Sync(m_fd.get()) != 0) return failWithErrno("cannot flush the temporary file " + m_temp, error);
-    if (!PutInPlace(error)) return false;
-    syncFolder(folderOf(m_target));
-    return true;
+    if (qzos::Fs().Sync(m_fd.get()) != 0)
+        return qzos::Status::FromErrno("cannot flush the temporary file " + m_temp, errno);
+    qzos::Status placed = PutInPlace();
+    if (placed.Ok()) syncFolder(folderOf(m_target));
+    return placed;
 }
 
-bool ReplacementFile::PutInPlace(std::string& error)
+qzos::Status ReplacementFile::PutInPlace()
 {
-    if (!m_fd.reset()) return failWithErrno("cannot close the temporary file " + m_temp, error);
+    if (!m_fd.reset()) return qzos::Status::FromErrno("cannot close the temporary file " + m_temp, errno);
     if (qzos::Fs().Rename(m_temp.c_str(), m_target.c_str()) != 0)
-        return failWithErrno("cannot replace " + m_target, error);
+        return qzos::Status::FromErrno("cannot replace " + m_target, errno);
     m_temp.clear();
     UnwatchTemporary(std::exchange(m_ticket, -1));
-    return true;
+    return qzos::Status();
 }
+
+}  // namespace qzsave

@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <string>
 
+#include "qzos/Status.h"
 #include "qzos/UniqueFd.h"
+
+namespace qzsave {
 
 class ReplacementFile {
 public:
@@ -23,21 +26,21 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     // Creates the temporary file for `target` (a POSIX path) with a name of its own: with
-    // the mode of the file it replaces, or 0644 less the umask for a new file. False with
-    // the reason (and errno set) when it cannot, or when `target` is an entry that is never
+    // the mode of the file it replaces, or 0644 less the umask for a new file. A failure with
+    // the reason and errno when it cannot, or when `target` is an entry that is never
     // replaced (TargetKind.h): a folder (EISDIR), a device, pipe or socket (EINVAL).
-    bool Create(const std::string& target, std::string& error);
-    // Appends `size` bytes. False with the reason (and errno set) on a write error.
-    bool Write(const char* data, std::size_t size, std::string& error);
+    qzos::Status Create(const std::string& target);
+    // Appends `size` bytes. A failure with the system's reason and errno on a write error.
+    qzos::Status Write(const char* data, std::size_t size);
     // Bytes written so far.
     std::uint64_t Written() const { return m_written; }
     // Renames the file over the target as it is, without flushing it or the folder: whoever
-    // calls it flushes both before relying on the file. False with the reason (and errno
-    // set); the target is then untouched.
-    bool PutInPlace(std::string& error);
-    // Flushes the file to the disk and renames it over the target. False with the reason
-    // (and errno set); the target is then untouched.
-    bool Commit(std::string& error);
+    // calls it flushes both before relying on the file. A failure with the system's reason
+    // and errno leaves the target untouched.
+    qzos::Status PutInPlace();
+    // Flushes the file to the disk and renames it over the target. A failure with the
+    // system's reason and errno leaves the target untouched.
+    qzos::Status Commit();
 
 private:
     void startWriteback();
@@ -49,3 +52,5 @@ private:
     std::uint64_t m_startedUpTo = 0;  // bytes whose writing to the disk has been started
     int m_ticket = -1;                // the temporary file's watch for SIGTERM and SIGINT, or -1
 };
+
+}  // namespace qzsave

@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "DeferredFlush.h"
 #include "ProtectedFiles.h"
@@ -15,7 +15,6 @@
 #include "QZUserManage.h"
 #include "ReplacementFile.h"
 #include "Spool.h"
-#include "TransferFailure.h"
 #include "fw/FileApi.h"
 #include "fw/Gbk.h"
 #include "qzcore/Names.h"
@@ -23,6 +22,7 @@
 #include "qzdb/Ref.h"
 #include "qzdb/Trace.h"
 #include "qzos/FileSystem.h"
+#include "qzos/LastFailure.h"
 #include "qzos/Sha256.h"
 #include "qzos/UniqueFd.h"
 
@@ -86,68 +86,57 @@ struct Request {
     std::string localPath;
 };
 
-// Checks a transfer's arguments and finds its backend. False with the reason and an errno
-// value when the transfer cannot start.
-bool prepareRequest(const CString& rowQuery, const CString& localFile, const CString& column, const CString& dbName,
-                    Request& request, std::string& error, int& code)
+// A refused transfer argument: what is wrong with it, and the errno value GetLastError gives.
+qzos::Status refused(std::string why, int code)
 {
-    code = EINVAL;
-    if (dbName != qzcore::kDatabaseName) {
-        error = "unknown database name (only \"PDM\" is known)";
-        return false;
-    }
+    return qzos::Status(std::move(why), "", code);
+}
+
+// Checks a transfer's arguments and finds its backend. A failure with an errno value when the
+// transfer cannot start.
+qzos::Status prepareRequest(const CString& rowQuery, const CString& localFile, const CString& column,
+                            const CString& dbName, Request& request)
+{
+    if (dbName != qzcore::kDatabaseName) return refused("unknown database name (only \"PDM\" is known)", EINVAL);
     if (!GbkToUtf8(std::string_view(rowQuery.c_str(), rowQuery.GetLength()), request.rowQuery) ||
         !GbkToUtf8(std::string_view(column.c_str(), column.GetLength()), request.column) ||
-        !WinPathToPosix(localFile, request.localPath) || request.localPath.empty()) {
-        error = "the row query, the local path or the column is not valid GBK text";
-        return false;
-    }
+        !WinPathToPosix(localFile, request.localPath) || request.localPath.empty())
+        return refused("the row query, the local path or the column is not valid GBK text", EINVAL);
     // Read in UTF-8, where a final backslash byte is always a separator (in GBK it may be the
     // second byte of a character).
     std::string localUtf8;
     GbkToUtf8(std::string_view(localFile.c_str(), localFile.GetLength()), localUtf8);
-    if (!localUtf8.empty() && (localUtf8.back() == '\\' || localUtf8.back() == '/')) {
-        code = EISDIR;
-        error = "the local path names a folder, not a file";
-        return false;
-    }
+    if (!localUtf8.empty() && (localUtf8.back() == '\\' || localUtf8.back() == '/'))
+        return refused("the local path names a folder, not a file", EISDIR);
     CQZDBConnect* connection = CQZDBConnect::GetCurDBConnect();
     request.backend = QZRef<IQZDBBackend>::Share(connection ? connection->Backend() : nullptr);
-    if (!request.backend) {
-        code = EIO;
-        error = "no database is open";
-        return false;
-    }
-    return true;
+    if (!request.backend) return refused("no database is open", EIO);
+    return qzos::Status();
 }
 
-// Records the failure `what` of a system call on `path`: the errno it set, taken at once,
-// and the reason built from it. Always false.
-bool systemFailure(const char* what, const std::string& path, std::string& error, int& code)
-{
-    code = errno;
-    error = std::string(what) + " " + path + ": " + std::strerror(code);
-    return false;
-}
-
-// Opens the local file to upload and gives its size. False with the reason and its errno
-// value in `code`.
-bool openUpload(const std::string& path, qzos::UniqueFd& fd, std::uint64_t& size, std::string& error, int& code)
+// Opens the local file to upload and gives its size. A failure with the system's reason.
+qzos::Status openUpload(const std::string& path, qzos::UniqueFd& fd, std::uint64_t& size)
 {
     // Opened without blocking, so a named pipe with no writer cannot hang the upload before
     // it is refused as not a regular file.
     fd = qzos::UniqueFd(qzos::Fs().Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info;
-    if (!fd.valid() || qzos::Fs().StatFd(fd.get(), &info) != 0) return systemFailure("cannot open", path, error, code);
-    if (!S_ISREG(info.st_mode)) {
-        code = EISDIR;
-        error = path + " is not a regular file";
-        return false;
-    }
+    if (!fd.valid() || qzos::Fs().StatFd(fd.get(), &info) != 0)
+        return qzos::Status::FromErrno("cannot open " + path, errno);
+    if (!S_ISREG(info.st_mode)) return refused(path + " is not a regular file", EISDIR);
     if (qzos::Fs().Control(fd.get(), F_SETFL, qzos::Fs().Control(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0)
-        return systemFailure("cannot read", path, error, code);
+        return qzos::Status::FromErrno("cannot read " + path, errno);
     size = static_cast<std::uint64_t>(info.st_size);
-    return true;
+    return qzos::Status();
+}
+
+// The local file to upload, opened, with its real size (a file that reports size 0 is read to
+// its end first). A failure with the system's reason.
+qzos::Status openSized(const std::string& path, qzos::UniqueFd& fd, std::uint64_t& size)
+{
+    qzos::Status status = openUpload(path, fd, size);
+    if (status.Ok()) status = qzsave::SpoolIfUnsized(fd, size);
+    return status.Within("cannot read the local file");
 }
 
 // Reads the next piece of an upload; -1 on a read error or when the file turns out longer
@@ -171,12 +160,29 @@ long readPiece(int fd, char* buffer, std::size_t capacity, std::uint64_t& done, 
     return static_cast<long>(got);
 }
 
-// A GBK text "<what>: <reason>" for PopFileFromDB's result; the reason is UTF-8.
-CString failureText(const char* what, const std::string& reason)
+// Keeps `failure` as the thread's last failure and its errno value in `code`, for
+// GetLastError.
+void keepFailure(const qzos::Status& failure, std::int32_t& code)
 {
-    RecordTransferFailure(std::string(what) + ": " + reason);
+    code = failure.Errno();
+    qzos::RecordFailure(failure);
+}
+
+// Ends an upload that failed, keeping why: 0, PushFileToDB's answer.
+int failedUpload(const qzos::Status& failure, std::int32_t& code)
+{
+    keepFailure(failure, code);
+    return 0;
+}
+
+// Ends a download that failed, keeping why: "<what>: <reason>" as GBK text, PopFileFromDB's
+// answer (what failed alone when the whole text cannot be written in GBK).
+CString failedDownload(const qzos::Status& failure, std::int32_t& code)
+{
+    keepFailure(failure, code);
+    const std::string& what = failure.What();
     CString text;
-    if (!Utf8ToGbk(std::string(what) + ": " + reason, text)) text = what;
+    if (!Utf8ToGbk(failure.Text(), text)) text = what.substr(0, what.find(':')).c_str();
     return text;
 }
 
@@ -212,6 +218,22 @@ IQZDBBackend::Stamp contentStamp(qzos::Sha256& hash)
             }};
 }
 
+// Whether what a download read is what was stored: a row with content, every byte the
+// database announced, and bytes that match the hash stored beside them.
+qzos::Status checkDownload(const Request& request, const IQZDBBackend::BlobHeader& header, std::uint64_t written,
+                           qzos::Sha256& hash)
+{
+    if (header.isNull)
+        return qzos::Status("nothing to download", "the stored row holds no content (its upload never finished)",
+                            ENODATA);
+    if (written != header.size)
+        return qzos::Status("cannot read the column", "the database gave fewer bytes than it announced", EIO);
+    if (header.digest && !header.digest->empty() && *header.digest != hash.HexDigest())
+        return qzos::Status("the stored content for " + request.localPath + " is damaged",
+                            "its bytes do not match the hash stored with them; the local file was kept", EBADMSG);
+    return qzos::Status();
+}
+
 }  // namespace
 
 bool QZIsProtectedFile(CString localFile)
@@ -220,7 +242,7 @@ bool QZIsProtectedFile(CString localFile)
     if (!WinPathToPosix(localFile, path) || path.empty()) return false;
     CQZDBConnect* connection = CQZDBConnect::GetCurDBConnect();
     std::string why;
-    return IsProtectedTarget(path, connection ? connection->Backend() : nullptr, why);
+    return qzsave::IsProtectedTarget(path, connection ? connection->Backend() : nullptr, why);
 }
 
 CQZSaveFileToDB::CQZSaveFileToDB() : m_pTransfer(nullptr), m_nChunkSize(kChunkSize), m_nLastError(0) {}
@@ -242,25 +264,19 @@ int CQZSaveFileToDB::PushFileToDB(CString rowQuery, CString localFile, CString c
 {
     QZTrace("PushFileToDB", rowQuery);
     Request request;
-    std::string error;
-    if (!prepareRequest(rowQuery, localFile, column, dbName, request, error, m_nLastError)) {
-        RecordTransferFailure("cannot start the upload: " + error);
-        return 0;
-    }
+    qzos::Status status = prepareRequest(rowQuery, localFile, column, dbName, request);
+    if (!status.Ok()) return failedUpload(status.Within("cannot start the upload"), m_nLastError);
     qzos::UniqueFd fd;
     std::uint64_t size = 0;
-    if (!openUpload(request.localPath, fd, size, error, m_nLastError) ||
-        !SpoolIfUnsized(fd, size, error, m_nLastError)) {
-        RecordTransferFailure("cannot read the local file: " + error);
-        return 0;
-    }
-    if (size > request.backend->MaxBlobSize()) {
-        m_nLastError = EFBIG;
-        RecordTransferFailure("cannot store " + request.localPath + ": its " + std::to_string(size) +
-                              " bytes exceed the database's limit of " +
-                              std::to_string(request.backend->MaxBlobSize()) + " bytes");
-        return 0;
-    }
+    status = openSized(request.localPath, fd, size);
+    if (!status.Ok()) return failedUpload(status, m_nLastError);
+    const std::uint64_t limit = request.backend->MaxBlobSize();
+    if (size > limit)
+        return failedUpload(qzos::Status("cannot store " + request.localPath,
+                                         "its " + std::to_string(size) + " bytes exceed the database's limit of " +
+                                             std::to_string(limit) + " bytes",
+                                         EFBIG),
+                            m_nLastError);
     SlotHold hold(m_pTransfer, request.backend.get());
     ProgressSink progress;
     std::uint64_t done = 0;
@@ -276,70 +292,50 @@ int CQZSaveFileToDB::PushFileToDB(CString rowQuery, CString localFile, CString c
         return got;
     };
     const IQZDBBackend::Stamp stamp = contentStamp(hash);
-    if (!request.backend->WriteBlob(request.rowQuery, request.column, size, source, &stamp, error)) {
-        m_nLastError = readError ? readError : EIO;
-        RecordTransferFailure(readError ? "cannot read " + request.localPath + ": " + std::strerror(readError)
-                                        : "cannot store the file in the database: " + error);
-        return 0;
+    std::string error;
+    if (request.backend->WriteBlob(request.rowQuery, request.column, size, source, &stamp, error)) {
+        m_nLastError = 0;
+        return 1;
     }
-    m_nLastError = 0;
-    return 1;
+    if (readError)
+        return failedUpload(qzos::Status::FromErrno("cannot read " + request.localPath, readError), m_nLastError);
+    return failedUpload(qzos::Status("cannot store the file in the database", error, EIO), m_nLastError);
 }
 
 CString CQZSaveFileToDB::PopFileFromDB(CString rowQuery, CString localFile, CString column, CString dbName)
 {
     QZTrace("PopFileFromDB", rowQuery);
     Request request;
-    std::string error;
-    if (!prepareRequest(rowQuery, localFile, column, dbName, request, error, m_nLastError))
-        return failureText("cannot start the download", error);
-    if (IsProtectedTarget(request.localPath, request.backend.get(), error)) {
-        m_nLastError = EPERM;
-        return failureText("refused to replace the file", error);
-    }
-    ReplacementFile file;
-    if (!file.Create(request.localPath, error)) {
-        m_nLastError = errno;
-        return failureText("cannot write the local file", error);
-    }
+    qzos::Status status = prepareRequest(rowQuery, localFile, column, dbName, request);
+    if (!status.Ok()) return failedDownload(status.Within("cannot start the download"), m_nLastError);
+    std::string why;
+    if (qzsave::IsProtectedTarget(request.localPath, request.backend.get(), why))
+        return failedDownload(qzos::Status("refused to replace the file", why, EPERM), m_nLastError);
+    qzsave::ReplacementFile file;
+    status = file.Create(request.localPath);
+    if (!status.Ok()) return failedDownload(status.Within("cannot write the local file"), m_nLastError);
     SlotHold hold(m_pTransfer, request.backend.get());
     ProgressSink progress;
     IQZDBBackend::BlobHeader header;
-    int writeError = 0;
-    std::string writeReason;
+    qzos::Status written;
     qzos::Sha256 hash;
     auto onStart = [&](const IQZDBBackend::BlobHeader& start) { header = start; };
     auto sink = [&](const char* data, std::size_t size) {
-        if (!file.Write(data, size, writeReason)) {
-            writeError = errno;
-            return false;
-        }
+        written = file.Write(data, size);
+        if (!written.Ok()) return false;
         hash.Update(data, size);
         progress(file.Written(), header.size);
         return true;
     };
+    std::string error;
     if (!request.backend->ReadBlob(request.rowQuery, request.column, kDigestColumn, onStart, sink, error)) {
-        m_nLastError = writeError ? writeError : EIO;
-        return writeError ? failureText("cannot write the local file", writeReason)
-                          : failureText("cannot read the column", error);
+        if (!written.Ok()) return failedDownload(written.Within("cannot write the local file"), m_nLastError);
+        return failedDownload(qzos::Status("cannot read the column", error, EIO), m_nLastError);
     }
-    if (header.isNull) {
-        m_nLastError = ENODATA;
-        return failureText("nothing to download", "the stored row holds no content (its upload never finished)");
-    }
-    if (file.Written() != header.size) {
-        m_nLastError = EIO;
-        return failureText("cannot read the column", "the database gave fewer bytes than it announced");
-    }
-    if (header.digest && !header.digest->empty() && *header.digest != hash.HexDigest()) {
-        m_nLastError = EBADMSG;
-        return failureText(("the stored content for " + request.localPath + " is damaged").c_str(),
-                           "its bytes do not match the hash stored with them; the local file was kept");
-    }
-    if (!(FlushIsDeferred() ? file.PutInPlace(error) : file.Commit(error))) {
-        m_nLastError = errno;
-        return failureText("cannot write the local file", error);
-    }
+    status = checkDownload(request, header, file.Written(), hash);
+    if (status.Ok())
+        status = (qzsave::FlushIsDeferred() ? file.PutInPlace() : file.Commit()).Within("cannot write the local file");
+    if (!status.Ok()) return failedDownload(status, m_nLastError);
     m_nLastError = 0;
     return CString();
 }

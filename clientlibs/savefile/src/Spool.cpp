@@ -4,22 +4,16 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "qzos/FileSystem.h"
+#include "qzos/WriteAll.h"
+
+namespace qzsave {
 
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 20;
-
-// Takes errno at once, then builds the reason from it. Always false.
-bool failWithErrno(const std::string& what, std::string& error, int& code)
-{
-    code = errno;
-    error = what + ": " + std::strerror(code);
-    return false;
-}
 
 // Reads up to `capacity` bytes, retrying when interrupted. -1 on error.
 ssize_t readSome(int fd, char* buffer, std::size_t capacity)
@@ -31,18 +25,6 @@ ssize_t readSome(int fd, char* buffer, std::size_t capacity)
     return got;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t written = qzos::Fs().Write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // An unnamed file in the temporary folder: it disappears with its last descriptor.
 qzos::UniqueFd unnamedTemporary()
 {
@@ -52,25 +34,28 @@ qzos::UniqueFd unnamedTemporary()
 
 }  // namespace
 
-bool SpoolIfUnsized(qzos::UniqueFd& fd, std::uint64_t& size, std::string& error, int& code)
+qzos::Status SpoolIfUnsized(qzos::UniqueFd& fd, std::uint64_t& size)
 {
-    if (size != 0) return true;
+    if (size != 0) return qzos::Status();
     std::vector<char> buffer(kChunkSize);
     ssize_t got = readSome(fd.get(), buffer.data(), buffer.size());
-    if (got < 0) return failWithErrno("cannot read the file", error, code);
-    if (got == 0) return true;
+    if (got < 0) return qzos::Status::FromErrno("cannot read the file", errno);
+    if (got == 0) return qzos::Status();
     qzos::UniqueFd spool = unnamedTemporary();
-    if (!spool.valid()) return failWithErrno("cannot create a temporary file for a file of unknown size", error, code);
+    if (!spool.valid())
+        return qzos::Status::FromErrno("cannot create a temporary file for a file of unknown size", errno);
     std::uint64_t copied = 0;
     for (; got > 0; got = readSome(fd.get(), buffer.data(), buffer.size())) {
-        if (!writeAll(spool.get(), buffer.data(), static_cast<std::size_t>(got)))
-            return failWithErrno("cannot write the temporary file", error, code);
+        if (!qzos::WriteAll(spool.get(), buffer.data(), static_cast<std::size_t>(got)))
+            return qzos::Status::FromErrno("cannot write the temporary file", errno);
         copied += static_cast<std::uint64_t>(got);
     }
-    if (got < 0) return failWithErrno("cannot read the file", error, code);
+    if (got < 0) return qzos::Status::FromErrno("cannot read the file", errno);
     if (qzos::Fs().Seek(spool.get(), 0, SEEK_SET) != 0)
-        return failWithErrno("cannot read the temporary file", error, code);
+        return qzos::Status::FromErrno("cannot read the temporary file", errno);
     fd = std::move(spool);
     size = copied;
-    return true;
+    return qzos::Status();
 }
+
+}  // namespace qzsave

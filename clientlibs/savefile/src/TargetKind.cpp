@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace qzsave {
+
 namespace {
 
 // What an entry is, in a word for messages; null for a regular file.
@@ -16,25 +18,25 @@ const char* KindOf(mode_t mode)
     return "not a regular file";
 }
 
-bool Refuse(const std::string& what, const char* kind, int code, std::string& error)
+qzos::Status Refuse(const std::string& what, const char* kind, int code)
 {
-    error = what + " is " + kind + ", not a regular file: it is never replaced";
-    errno = code;
-    return false;
+    return qzos::Status(what + " is " + kind + ", not a regular file: it is never replaced", "", code);
 }
 
 }  // namespace
 
-bool Replaceable(const std::string& target, const struct stat& entry, std::string& error)
+qzos::Status Replaceable(const std::string& target, const struct stat& entry)
 {
     if (S_ISLNK(entry.st_mode)) {
         struct stat destination;
-        if (stat(target.c_str(), &destination) != 0) return true;  // a link that leads nowhere
+        if (stat(target.c_str(), &destination) != 0) return qzos::Status();  // a link that leads nowhere
         const char* kind = KindOf(destination.st_mode);
-        if (kind == nullptr) return true;
-        return Refuse(target + " (a link)", kind, S_ISDIR(destination.st_mode) ? EISDIR : EINVAL, error);
+        if (kind == nullptr) return qzos::Status();
+        return Refuse(target + " (a link)", kind, S_ISDIR(destination.st_mode) ? EISDIR : EINVAL);
     }
     const char* kind = KindOf(entry.st_mode);
-    if (kind == nullptr) return true;
-    return Refuse(target, kind, S_ISDIR(entry.st_mode) ? EISDIR : EINVAL, error);
+    if (kind == nullptr) return qzos::Status();
+    return Refuse(target, kind, S_ISDIR(entry.st_mode) ? EISDIR : EINVAL);
 }
+
+}  // namespace qzsave

@@ -10,6 +10,12 @@
 
 #include <string>
 
-// True when the entry at `target`, whose lstat() result is `entry`, may be replaced. False
-// with the reason in `error` and errno set: EISDIR for a folder, EINVAL for the others.
-bool Replaceable(const std::string& target, const struct stat& entry, std::string& error);
+#include "qzos/Status.h"
+
+namespace qzsave {
+
+// Ok when the entry at `target`, whose lstat() result is `entry`, may be replaced; else a
+// failure saying what it is, with errno value EISDIR for a folder, EINVAL for the others.
+qzos::Status Replaceable(const std::string& target, const struct stat& entry);
+
+}  // namespace qzsave

@@ -14,6 +14,8 @@
 #include "qzos/FileSystem.h"
 #include "qzos/UniqueFd.h"
 
+namespace qzsave {
+
 namespace {
 
 constexpr char kPrefix[] = ".qz-";
@@ -94,3 +96,5 @@ void RemoveAbandonedTemporaries(const std::string& folder)
         if (IsTemporaryName(entry->d_name)) RemoveIfAbandoned(folder + entry->d_name);
     qzos::Fs().CloseFolder(dir);
 }
+
+}  // namespace qzsave

@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+namespace qzsave {
+
 // A new name for a temporary file in `folder` (empty, or ending with '/'):
 // "<folder>.qz-<16 hex digits>.tmp".
 std::string NewTemporaryName(const std::string& folder, std::mt19937_64& generator);
@@ -27,3 +29,5 @@ void DropUnclaimed(int fd, const std::string& path);
 // temporary file whose lock no live process holds. Each folder is looked through once per
 // process. Best effort: what cannot be removed stays.
 void RemoveAbandonedTemporaries(const std::string& folder);
+
+}  // namespace qzsave

@@ -1,21 +1,9 @@
-#include "TransferFailure.h"
-
-#include <utility>
-
+// The transfers leave their failures in the thread's one last-failure channel; this is the
+// transfer library's view of it.
 #include "QZSaveFile.h"
-
-namespace {
-
-thread_local std::string t_lastFailure;
-
-}  // namespace
-
-void RecordTransferFailure(std::string reason)
-{
-    t_lastFailure = std::move(reason);
-}
+#include "qzos/LastFailure.h"
 
 std::string CQZSaveFileToDB::LastFailure()
 {
-    return t_lastFailure;
+    return qzos::LastFailure().Text();
 }

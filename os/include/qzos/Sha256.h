@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qzos/Export.h"
+#include "qzos/Status.h"
 
 struct evp_md_ctx_st;
 
@@ -33,7 +34,8 @@ private:
 };
 
 // The hash of the regular file at `path` (POSIX, UTF-8), read in chunks so that memory does
-// not grow with the file; read through the file system in use. False with the reason in `error` when it cannot be read.
-QZOS_API bool Sha256OfFile(const std::string& path, std::string& hex, std::string& error);
+// not grow with the file; read through the file system in use. A failure, with the system's
+// reason and errno, when it cannot be opened or read (`hex` is then left as it was).
+QZOS_API Status Sha256OfFile(const std::string& path, std::string& hex);
 
 }  // namespace qzos
