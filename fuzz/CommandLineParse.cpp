@@ -37,8 +37,8 @@ int FuzzCommandLineParse(const std::uint8_t* data, std::size_t size)
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     try {
-        ParseCommandLine(static_cast<int>(words.size()), argv.data());
-    } catch (const StartError& error) {
+        qzsettings::ParseCommandLine(static_cast<int>(words.size()), argv.data());
+    } catch (const qzsettings::StartError& error) {
         const std::string_view message = error.what();
         require(!message.empty() && message.find('\n') == std::string_view::npos);
     }

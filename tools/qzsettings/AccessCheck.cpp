@@ -8,6 +8,8 @@
 #include "StartError.h"
 #include "qzstore/PerUserAccess.h"
 
+namespace qzsettings {
+
 void RefuseOthersSettings(const Command& command, const Session& session)
 {
     const std::string user = session.UserName();
@@ -20,3 +22,5 @@ void RefuseOthersSettings(const Command& command, const Session& session)
     throw StartError("cannot work on " + user + "'s settings: connected as " + role + ", who may work only on " + role +
                      "'s settings");
 }
+
+}  // namespace qzsettings

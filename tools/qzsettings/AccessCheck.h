@@ -2,6 +2,8 @@
 // the command sends any statement for another user.
 #pragma once
 
+namespace qzsettings {
+
 struct Command;
 class Session;
 
@@ -10,3 +12,5 @@ class Session;
 // named like the role; also when the database cannot say whether it is. Does nothing for
 // init, which works on no user's settings.
 void RefuseOthersSettings(const Command& command, const Session& session);
+
+}  // namespace qzsettings

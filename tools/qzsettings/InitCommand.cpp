@@ -10,6 +10,8 @@
 #include "Text.h"
 #include "qzstore/PerUserAccess.h"
 
+namespace qzsettings {
+
 void CheckInit(const Invocation& invocation)
 {
     if (invocation.settings.adminRole && !invocation.settings.perUserAccess)
@@ -38,3 +40,5 @@ int RunInit(const Invocation& invocation, Session& session)
     }
     return 0;
 }
+
+}  // namespace qzsettings

@@ -1,6 +1,8 @@
 // init: prepares the database, and on request bounds each role to its own settings.
 #pragma once
 
+namespace qzsettings {
+
 struct Invocation;
 class Session;
 
@@ -11,3 +13,5 @@ void CheckInit(const Invocation& invocation);
 // --per-user-access turns the mode on (qzstore/PerUserAccess.h) and prints what it did.
 // Exit status 1 with the database's reason when the mode cannot be turned on.
 int RunInit(const Invocation& invocation, Session& session);
+
+}  // namespace qzsettings
