@@ -37,7 +37,6 @@ private:
 
     // True the first time `node` is tried at `position`.
     bool FirstTry(int node, int position);
-    bool Allows(StepWhen when, int position) const;
     // Follows one path from `node` at `position` until it fails (false) or reaches the end.
     bool Follow(int node, int position, int slots[kSlotCount]);
 
@@ -58,12 +57,6 @@ bool GroupWalk::FirstTry(int node, int position)
     if (m_tried[bit / 64] & mask) return false;
     m_tried[bit / 64] |= mask;
     return true;
-}
-
-bool GroupWalk::Allows(StepWhen when, int position) const
-{
-    return when == StepWhen::Always || (when == StepWhen::AtTextStart && position == 0) ||
-           (when == StepWhen::AtTextEnd && position == m_length);
 }
 
 bool GroupWalk::Follow(int node, int position, int slots[kSlotCount])
@@ -88,7 +81,7 @@ bool GroupWalk::Follow(int node, int position, int slots[kSlotCount])
         const std::vector<NodeGraph::Step>& steps = m_graph.StepsOut(node);
         int first = -1;
         for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-            if (!Allows(step->when, position)) continue;
+            if (!StepAllowed(step->when, position, m_length)) continue;
             if (first >= 0) m_jobs.push_back({first, position, -1});
             first = step->node;
         }

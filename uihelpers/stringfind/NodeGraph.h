@@ -17,6 +17,13 @@ enum class StepWhen : unsigned char {
     AtTextEnd,    // $
 };
 
+// Whether a step taken `when` may be taken at `position` of a text of `length` bytes.
+inline bool StepAllowed(StepWhen when, int position, int length)
+{
+    return when == StepWhen::Always || (when == StepWhen::AtTextStart && position == 0) ||
+           (when == StepWhen::AtTextEnd && position == length);
+}
+
 class NodeGraph {
 public:
     // An empty step: the node it leads to (its target, or where it comes from in the

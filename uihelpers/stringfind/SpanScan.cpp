@@ -44,11 +44,7 @@ struct ScanText {
 
     // Positions other than the text's two ends read alike, so what a set does there is kept.
     bool Inside(int position) const { return position > 0 && position < length; }
-    bool Allows(StepWhen when, int position) const
-    {
-        return when == StepWhen::Always || (when == StepWhen::AtTextStart && position == 0) ||
-               (when == StepWhen::AtTextEnd && position == length);
-    }
+    bool Allows(StepWhen when, int position) const { return StepAllowed(when, position, length); }
 };
 
 // What both scans read: the program's graph, where matches may start, the text.
