@@ -16,6 +16,7 @@
 #include "SqliteHandles.h"
 #include "SqliteJournal.h"
 #include "SqliteKeeping.h"
+#include "SqliteStatementCache.h"
 #include "qzdb/RefCounted.h"
 
 namespace qzdb {
@@ -152,7 +153,7 @@ private:
         return false;
     }
 
-    bool compile(const std::string& sql, SqliteStatement& statement, std::string& error);
+    bool compile(const std::string& sql, SqliteStatementUse& statement, std::string& error);
     int stepAll(sqlite3_stmt* statement, Values* values);
     bool run(const std::string& sql, std::initializer_list<sqlite3_int64> params, Values* values, std::string& error);
     bool removeRows(const std::string& statement, const std::string& condition, std::string& error);
@@ -173,29 +174,20 @@ private:
 
     SqliteDatabase m_db;
     bool m_onlyReads;
-    std::string m_whyReadOnly;       // why the connection only reads; empty when that is not known
-    std::optional<KeepRule> m_keep;  // what the table's owner keeps of replaced values
+    std::string m_whyReadOnly;                      // why the connection only reads; empty when that is not known
+    std::optional<KeepRule> m_keep;                 // what the table's owner keeps of replaced values
+    SqliteStatementCache m_statements{m_db.get()};  // declared after m_db: goes before it
 };
 
-// Compiles exactly one statement: a text holding a second one is refused, so no value
-// placed in a statement can add a statement of its own.
-bool SqliteBackend::compile(const std::string& sql, SqliteStatement& statement, std::string& error)
+// Compiles exactly one statement, or takes it compiled from the connection's cache (a text
+// holding a second statement is refused).
+bool SqliteBackend::compile(const std::string& sql, SqliteStatementUse& statement, std::string& error)
 {
-    sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(m_db.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
-    statement.reset(raw);
-    if (rc != SQLITE_OK) return fail(error);
-    if (!statement) {
-        error = "the statement is empty";
-        return false;
-    }
-    const char* end = sql.c_str() + sql.size();
-    if (std::any_of(tail, end, [](char ch) { return ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r'; })) {
-        error = "the text holds more than one statement";
-        return false;
-    }
-    return true;
+    std::string why;
+    if (m_statements.Take(sql, statement, why) == SQLITE_OK) return true;
+    if (why.empty()) return fail(error);
+    error = why;
+    return false;
 }
 
 // Steps `statement` to its end, collecting its first column into `values` when given.
@@ -212,7 +204,7 @@ int SqliteBackend::stepAll(sqlite3_stmt* statement, Values* values)
 bool SqliteBackend::run(const std::string& sql, std::initializer_list<sqlite3_int64> params, Values* values,
                         std::string& error)
 {
-    SqliteStatement statement;
+    SqliteStatementUse statement;
     if (!compile(sql, statement, error)) return false;
     if (values && sqlite3_column_count(statement.get()) < 1) {
         error = "the statement returns no column";
@@ -242,7 +234,7 @@ bool SqliteBackend::run(const std::string& sql, std::initializer_list<sqlite3_in
 // first.
 bool SqliteBackend::removeRows(const std::string& statement, const std::string& condition, std::string& error)
 {
-    SqliteStatement checked;
+    SqliteStatementUse checked;
     if (!compile(statement, checked, error)) return false;
     checked.reset();
     Transaction transaction(m_db.get(), m_whyReadOnly);
@@ -258,7 +250,7 @@ bool SqliteBackend::keepLargeRemovedContent(const std::string& condition, std::s
 {
     const std::string query = "SELECT rowid FROM " + m_keep->table + " WHERE (" + condition + ") AND length(" +
                               m_keep->column + ") >= " + std::to_string(m_keep->largeRemoved);
-    SqliteStatement compiled;
+    SqliteStatementUse compiled;
     std::string ignored;
     if (!compile(query, compiled, ignored)) return true;
     compiled.reset();
@@ -355,7 +347,7 @@ bool SqliteBackend::resize(const RowQuery& row, const std::string& column, sqlit
         }
         sql += ", " + entry.first + "=?";
     }
-    SqliteStatement statement;
+    SqliteStatementUse statement;
     if (!compile(sql + " WHERE rowid=?", statement, error)) return false;
     int index = 1;
     sqlite3_bind_int64(statement.get(), index++, static_cast<sqlite3_int64>(size));
@@ -370,7 +362,7 @@ bool SqliteBackend::resize(const RowQuery& row, const std::string& column, sqlit
 bool SqliteBackend::runWithText(const std::string& sql, const std::string& text, sqlite3_int64 rowid,
                                 std::string& error)
 {
-    SqliteStatement statement;
+    SqliteStatementUse statement;
     if (!compile(sql, statement, error)) return false;
     sqlite3_bind_text(statement.get(), 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(statement.get(), 2, rowid);
