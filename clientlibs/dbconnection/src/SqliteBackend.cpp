@@ -46,11 +46,27 @@ bool parseRowid(const std::optional<std::string>& text, sqlite3_int64& rowid)
     return result.ec == std::errc() && result.ptr == end;
 }
 
+// Runs a statement without rows (BEGIN, COMMIT) through the connection's compiled statements.
+// Returns SQLite's result code, SQLITE_OK when it ran.
+int runCached(SqliteStatementCache& statements, const char* sql)
+{
+    SqliteStatementUse statement;
+    std::string ignored;
+    int rc = statements.Take(sql, statement, ignored);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(statement.get());
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 // A transaction that rolls back unless it was committed. Its failures say why the
 // connection only reads when it does (`whyReadOnly`, owned by the caller, who outlives it).
+// BEGIN and COMMIT come compiled from `statements`, which also outlives it.
 class Transaction {
 public:
-    Transaction(sqlite3* db, const std::string& whyReadOnly) : m_db(db), m_whyReadOnly(whyReadOnly) {}
+    Transaction(sqlite3* db, SqliteStatementCache& statements, const std::string& whyReadOnly)
+        : m_db(db), m_statements(statements), m_whyReadOnly(whyReadOnly)
+    {
+    }
     ~Transaction()
     {
         if (m_open) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -62,10 +78,10 @@ public:
     bool Begin(const char* begin, std::string& error)
     {
         auto started = std::chrono::steady_clock::now();
-        int rc = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr);
+        int rc = runCached(m_statements, begin);
         for (int attempt = 0; attempt < kBusyRetries && BusyCameAtOnce(rc, started); ++attempt) {
             started = std::chrono::steady_clock::now();
-            rc = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr);
+            rc = runCached(m_statements, begin);
         }
         m_open = rc == SQLITE_OK;
         if (!m_open) error = SqliteFailure(m_db, m_whyReadOnly);
@@ -74,7 +90,7 @@ public:
 
     bool Commit(std::string& error)
     {
-        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (runCached(m_statements, "COMMIT") != SQLITE_OK) {
             error = SqliteFailure(m_db, m_whyReadOnly);
             return false;
         }
@@ -84,6 +100,7 @@ public:
 
 private:
     sqlite3* m_db;
+    SqliteStatementCache& m_statements;
     const std::string& m_whyReadOnly;
     bool m_open = false;
 };
@@ -237,7 +254,7 @@ bool SqliteBackend::removeRows(const std::string& statement, const std::string& 
     SqliteStatementUse checked;
     if (!compile(statement, checked, error)) return false;
     checked.reset();
-    Transaction transaction(m_db.get(), m_whyReadOnly);
+    Transaction transaction(m_db.get(), m_statements, m_whyReadOnly);
     const bool own = sqlite3_get_autocommit(m_db.get()) != 0;
     return (!own || transaction.Begin("BEGIN IMMEDIATE", error)) && keepLargeRemovedContent(condition, error) &&
            run(statement, {}, nullptr, error) && (!own || transaction.Commit(error));
@@ -317,7 +334,7 @@ bool SqliteBackend::WriteBlob(const std::string& rowQuery, const std::string& co
     }
     std::optional<RollbackJournalWhileAlone> journal;
     if (size >= kLargeValue) journal.emplace(m_db.get());
-    Transaction transaction(m_db.get(), m_whyReadOnly);
+    Transaction transaction(m_db.get(), m_statements, m_whyReadOnly);
     sqlite3_int64 rowid = 0;
     const bool history = m_keep && RuleCovers(*m_keep, row.table, column);
     return transaction.Begin("BEGIN IMMEDIATE", error) && locateRow(row, rowid, error) &&
@@ -453,7 +470,7 @@ bool SqliteBackend::openValue(const RowQuery& row, const std::string& column, sq
 bool SqliteBackend::BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
                              std::string& error)
 {
-    Transaction transaction(m_db.get(), m_whyReadOnly);
+    Transaction transaction(m_db.get(), m_statements, m_whyReadOnly);
     SqliteBlob blob;
     sqlite3_int64 rowid = 0;
     if (!beginRead(rowQuery, column, transaction, blob, rowid, error)) return false;
@@ -480,7 +497,7 @@ bool SqliteBackend::ReadBlob(const std::string& rowQuery, const std::string& col
                              const std::function<void(const BlobHeader& header)>& onStart, const ChunkSink& sink,
                              std::string& error)
 {
-    Transaction transaction(m_db.get(), m_whyReadOnly);
+    Transaction transaction(m_db.get(), m_statements, m_whyReadOnly);
     SqliteBlob blob;
     sqlite3_int64 rowid = 0;
     if (!beginRead(rowQuery, column, transaction, blob, rowid, error)) return false;
