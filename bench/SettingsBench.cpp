@@ -1,9 +1,11 @@
 // Moving settings through the settings manager on each backend, side by side: throughput of
 // one large file up and down (with `cp` of the same file for scale), a full download of
-// many small files, and marking, checking and clearing as many rows.
+// many small files of 10 KiB, and marking, checking and clearing as many rows.
 //   settings_bench [--pg URL] [--large-mib N] [--small N]
 // --pg names a PostgreSQL server (any database on it); the benchmark creates a database of
-// its own there and drops it at the end. Without it only SQLite runs.
+// its own there and drops it at the end. Without it only SQLite runs. With both, and
+// QZ_BENCH_RESULTS naming the benchmark report's rows file, the full download on PostgreSQL
+// is added to it against the same on SQLite.
 #include <libpq-fe.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -30,6 +32,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The size of each of the many small files.
+constexpr std::size_t kSmallFileBytes = 10 * 1024;
 
 struct Options {
     std::string pgUrl;
@@ -192,7 +197,7 @@ private:
     {
         std::string local = m_folder + "/small.ini";
         for (int i = 0; i < m_options.smallFiles; ++i) {
-            std::ofstream(local, std::ios::trunc) << std::string(1024 + i % 3072, static_cast<char>('a' + i % 26));
+            std::ofstream(local, std::ios::trunc) << std::string(kSmallFileBytes, static_cast<char>('a' + i % 26));
             std::string path =
                 "Settings\\many\\group" + std::to_string(i / 100) + "\\file" + std::to_string(i) + ".ini";
             require(m_manage.SetSettings(gbk(local), gbk(path), "", "many") == 1, "small upload");
@@ -254,6 +259,28 @@ void report(const Options& options, const Figures& sqlite, const Figures& postgr
     std::printf("  peak memory of the benchmark process: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024);
 }
 
+// `count` with a comma between each group of three digits, as the report writes numbers.
+std::string grouped(long count)
+{
+    std::string digits = std::to_string(count);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
+// Adds the full download on PostgreSQL against the same on SQLite to the report's rows, when
+// QZ_BENCH_RESULTS names their file and both were measured.
+void addReportRow(const Options& options, const Figures& sqlite, const Figures& postgres)
+{
+    const char* path = std::getenv("QZ_BENCH_RESULTS");
+    if (path == nullptr || *path == '\0' || postgres.fullDownloadS < 0) return;
+    std::ofstream rows(path, std::ios::app);
+    rows << "full download of " << grouped(options.smallFiles) << " files of " << kSmallFileBytes / 1024
+         << " KiB, PostgreSQL\tthe same on SQLite\t" << postgres.fullDownloadS << '\t' << sqlite.fullDownloadS
+         << "\ts\t<=\t2\n";
+    require(rows.good(), std::string("appending to ") + path);
+}
+
 double cpMiBs(const WorkFolder& work, const std::string& largeFile, long mib)
 {
     std::string command = "cp " + largeFile + " " + work / "cp.out";
@@ -277,6 +304,7 @@ int run(const Options& options)
         postgres = BackendRun(database.Address(), work / "postgres", options).Measure(largeFile);
     }
     report(options, sqlite, postgres, cp);
+    addReportRow(options, sqlite, postgres);
     return 0;
 }
 

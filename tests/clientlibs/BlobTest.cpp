@@ -74,6 +74,23 @@ TEST_P(BlobTest, ValueRoundTripsAndNullIsEmpty)
     EXPECT_EQ(size, bytes.size());
 }
 
+// Values just under, at and just over the size that PostgreSQL reads with the row in one
+// round trip (64 KiB), and several times over it, come back byte for byte with their size
+// announced first.
+TEST_P(BlobTest, ValuesAroundTheOneTripSizeRoundTrip)
+{
+    const std::string query = "SELECT * FROM UserSettings WHERE ID='" + AddRow("bob", "a.ini") + "'";
+    for (std::size_t size :
+         {std::size_t{1}, std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{3 * 65536 + 5}}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + size) % 251);
+        std::string error;
+        ASSERT_TRUE(m_backend->WriteBlob(query, "DocContent", bytes.size(), sourceOf(bytes), error)) << error;
+        EXPECT_TRUE(Read(query) == bytes);
+    }
+}
+
 TEST_P(BlobTest, FailedWriteKeepsTheOldValue)
 {
     std::string query = "SELECT * FROM UserSettings WHERE ID='" + AddRow("bob", "a.ini") + "'";

@@ -134,6 +134,42 @@ TEST_P(StatementTest, FailedCallsGiveFailureResults)
     EXPECT_TRUE(CQZDBConnect::LastError().empty());
 }
 
+// A statement run again answers from the database as it is now: after another connection
+// wrote, after its table was dropped and made again with other columns, after the same
+// statement failed, and after more other statements than a connection keeps compiled.
+TEST_P(StatementTest, StatementRunAgainSeesTheDatabaseAsItIsNow)
+{
+    const CString count = "SELECT COUNT(*) FROM UserSettings";
+    EXPECT_EQ(Db().GetRecordCount(count, "PDM"), 0);
+    RawExecute(m_database->address(),
+               "INSERT INTO UserSettings (UserLogName, FilePathName, Remark) VALUES ('eve', 'x.ini', '')");
+    EXPECT_EQ(Db().GetRecordCount(count, "PDM"), 1);
+
+    const CString first = "SELECT * FROM Scratch";
+    Exec("CREATE TABLE Scratch (A integer)");
+    Exec("INSERT INTO Scratch VALUES (1)");
+    EXPECT_EQ(Db().GetSelectItemData(first, "PDM"), "1");
+    Exec("DROP TABLE Scratch");
+    CStringArray values;
+    EXPECT_EQ(Db().GetRecordInfo(first, values, "PDM"), -1);
+    Exec("CREATE TABLE Scratch (B text PRIMARY KEY, A integer)");
+    Exec("INSERT INTO Scratch VALUES ('b', 2)");
+    EXPECT_EQ(Db().GetSelectItemData(first, "PDM"), "b");
+
+    const CString insert = "INSERT INTO Scratch VALUES ('c', 3)";
+    EXPECT_EQ(Db().ExecuteSQLStatement(insert, "PDM"), 1);
+    EXPECT_EQ(Db().ExecuteSQLStatement(insert, "PDM"), 0);
+    Exec("DELETE FROM Scratch WHERE B='c'");
+    EXPECT_EQ(Db().ExecuteSQLStatement(insert, "PDM"), 1);
+
+    for (int a = 0; a < 40; ++a) {
+        CString one = Gbk("SELECT COUNT(*) FROM Scratch WHERE A=" + std::to_string(a));
+        EXPECT_EQ(Db().GetRecordCount(one, "PDM"), a == 2 || a == 3 ? 1 : 0) << a;
+    }
+    EXPECT_EQ(Db().GetRecordCount(count, "PDM"), 1);
+    EXPECT_EQ(Db().GetSelectItemData(first, "PDM"), "b");
+}
+
 TEST_P(StatementTest, CountOfNoIntegerIsFailure)
 {
     AddRow("bob", "a.ini");

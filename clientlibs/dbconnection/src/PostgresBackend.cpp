@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "PostgresLargeObject.h"
+#include "PostgresPieces.h"
 #include "PostgresSession.h"
 #include "PostgresTransaction.h"
 #include "RowQuery.h"
@@ -16,6 +17,10 @@ using Values = std::vector<std::optional<std::string>>;
 
 // The server's type number of an oid column, the type of a column that holds file content.
 constexpr unsigned int kOidType = 26;
+
+// A value of at most this many bytes is read with its row in one statement, one round trip;
+// a larger one is streamed piece by piece, so memory stays bounded.
+constexpr std::size_t kOneTripLimit = kLargeObjectPieces.size;
 
 // For the rest of the transaction, the server tries LZ4 instead of its own older method when
 // it compresses the pieces of a large object it stores. The server tries every full piece,
@@ -85,6 +90,22 @@ bool appendStamp(const IQZDBBackend::ColumnValues& values, std::string& update, 
     return true;
 }
 
+// Hands a small value that fetchSmall read to `onStart` and `sink`: column 0 is the oid (null
+// for no value), column 1 the value's bytes, column 2 the digest when one was asked for.
+bool deliverSmall(const PostgresResult& fetched, const std::string& digestColumn,
+                  const std::function<void(const IQZDBBackend::BlobHeader& header)>& onStart,
+                  const IQZDBBackend::ChunkSink& sink, std::string& error)
+{
+    IQZDBBackend::BlobHeader header;
+    header.isNull = fetched.IsNull(0, 0);
+    header.size = header.isNull ? 0 : fetched.Length(0, 1);
+    if (!digestColumn.empty() && !fetched.IsNull(0, 2)) header.digest = fetched.Value(0, 2);
+    onStart(header);
+    if (header.size == 0 || sink(fetched.Data(0, 1), header.size)) return true;
+    error = "the receiver stopped the transfer";
+    return false;
+}
+
 // A database on a PostgreSQL server. Serves one call at a time, like the libpq connection
 // it owns.
 class PostgresBackend final : public RefCounted<IQZDBBackend> {
@@ -122,6 +143,8 @@ private:
     bool beginRead(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,
                    PostgresTransaction& transaction, std::optional<unsigned int>& oid, BlobHeader& header,
                    std::string& error);
+    bool fetchSmall(const std::string& rowQuery, const std::string& column, const std::string& digestColumn,
+                    PostgresResult& fetched);
 
     PostgresSession m_session;
     std::uint64_t m_maxBlobSize;
@@ -202,6 +225,9 @@ bool PostgresBackend::ReadBlob(const std::string& rowQuery, const std::string& c
                                const std::function<void(const BlobHeader& header)>& onStart, const ChunkSink& sink,
                                std::string& error)
 {
+    PostgresResult small;
+    if (fetchSmall(rowQuery, column, digestColumn, small))
+        return deliverSmall(small, digestColumn, onStart, sink, error);
     // One snapshot for the row and its large object: a writer that replaces the content
     // meanwhile neither blocks the read nor tears it.
     PostgresTransaction transaction(m_session);
@@ -219,6 +245,29 @@ bool PostgresBackend::ReadBlob(const std::string& rowQuery, const std::string& c
         return false;
     }
     return transaction.Commit(error);
+}
+
+// Reads the designated row's value, when it is small, with the row in one statement: one
+// snapshot, one round trip, no large-object descriptor. True when `fetched` holds the one row
+// with the column's oid (binary), the value's first bytes up to one more than the limit, and
+// the digest's text; false when the value is larger, or the statement or the row is not as
+// expected, which the streaming read then reports in its own words. Used only outside a
+// transaction of the caller's, which a failed statement would end.
+bool PostgresBackend::fetchSmall(const std::string& rowQuery, const std::string& column,
+                                 const std::string& digestColumn, PostgresResult& fetched)
+{
+    RowQuery row;
+    std::string ignored;
+    if (!parseTarget(rowQuery, column, row, ignored) || (!digestColumn.empty() && !IsPlainIdentifier(digestColumn)) ||
+        !m_session.EnsureOpen(ignored) || !m_session.Idle())
+        return false;
+    std::string columns = column + ", lo_get(" + column + ", 0, " + std::to_string(kOneTripLimit + 1) + ")";
+    if (!digestColumn.empty()) columns += ", " + digestColumn;
+    // Two rows are enough to know that the query does not designate one row.
+    if (!m_session.RunBinary(selectRow(row, columns, " LIMIT 2"), fetched, ignored) ||
+        !isOneContentRow(fetched, 0, column, ignored))
+        return false;
+    return fetched.IsNull(0, 1) || fetched.Length(0, 1) <= kOneTripLimit;
 }
 
 bool PostgresBackend::BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,

@@ -66,6 +66,16 @@ std::string PostgresResult::Value(int row, int column) const
     return std::string(PQgetvalue(m_result.get(), row, column), PQgetlength(m_result.get(), row, column));
 }
 
+const char* PostgresResult::Data(int row, int column) const
+{
+    return PQgetvalue(m_result.get(), row, column);
+}
+
+std::size_t PostgresResult::Length(int row, int column) const
+{
+    return static_cast<std::size_t>(PQgetlength(m_result.get(), row, column));
+}
+
 unsigned int PostgresResult::ColumnType(int column) const
 {
     return PQftype(m_result.get(), column);
@@ -133,7 +143,25 @@ bool PostgresSession::EnsureOpen(std::string& error)
 
 bool PostgresSession::Run(const std::string& statement, PostgresResult& result, std::string& error)
 {
-    PGresult* raw = PQexecParams(m_conn.get(), statement.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    return run(statement, 0, result, error);
+}
+
+bool PostgresSession::RunBinary(const std::string& statement, PostgresResult& result, std::string& error)
+{
+    return run(statement, 1, result, error);
+}
+
+bool PostgresSession::Idle() const
+{
+    return m_conn && PQtransactionStatus(m_conn.get()) == PQTRANS_IDLE;
+}
+
+// Runs `statement` as an unnamed statement (nothing stays on the server's session, so a pooler
+// that hands each transaction to another server connection keeps it working), with the result
+// in text (0) or binary (1) form.
+bool PostgresSession::run(const std::string& statement, int resultFormat, PostgresResult& result, std::string& error)
+{
+    PGresult* raw = PQexecParams(m_conn.get(), statement.c_str(), 0, nullptr, nullptr, nullptr, nullptr, resultFormat);
     result = PostgresResult(raw);
     ExecStatusType status = PQresultStatus(raw);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;

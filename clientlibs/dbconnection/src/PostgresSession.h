@@ -1,6 +1,7 @@
 // PostgresSession: one libpq connection, owned, with the session settings the backend relies on.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ public:
     int Columns() const;
     bool IsNull(int row, int column) const;
     std::string Value(int row, int column) const;
+    // The bytes of a value in place, and their number; valid while the object lives.
+    const char* Data(int row, int column) const;
+    std::size_t Length(int row, int column) const;
     // The type oid of a column, as the server reports it.
     unsigned int ColumnType(int column) const;
     // The number of rows an INSERT, UPDATE or DELETE touched.
@@ -54,6 +58,12 @@ public:
     // when it ran, with its rows in `result`; false with the message in `error`.
     bool Run(const std::string& statement, PostgresResult& result, std::string& error);
     bool Run(const std::string& statement, std::string& error);
+    // The same, with every value of the result in the server's binary form (the bytes of a
+    // bytea as they are, an oid as four bytes in network order).
+    bool RunBinary(const std::string& statement, PostgresResult& result, std::string& error);
+
+    // True when no transaction is open on the connection (and the link is up).
+    bool Idle() const;
 
     // The last message of the connection, without its trailing line break.
     std::string LastError() const;
@@ -63,6 +73,7 @@ public:
 
 private:
     bool Setup(std::string& error);
+    bool run(const std::string& statement, int resultFormat, PostgresResult& result, std::string& error);
     std::string Failure(pg_result* result) const;
 
     struct Finish {

@@ -16,6 +16,7 @@
 #include "SqliteHandles.h"
 #include "SqliteJournal.h"
 #include "SqliteKeeping.h"
+#include "SqliteStatementCache.h"
 #include "qzdb/RefCounted.h"
 
 namespace qzdb {
@@ -45,11 +46,27 @@ bool parseRowid(const std::optional<std::string>& text, sqlite3_int64& rowid)
     return result.ec == std::errc() && result.ptr == end;
 }
 
+// Runs a statement without rows (BEGIN, COMMIT) through the connection's compiled statements.
+// Returns SQLite's result code, SQLITE_OK when it ran.
+int runCached(SqliteStatementCache& statements, const char* sql)
+{
+    SqliteStatementUse statement;
+    std::string ignored;
+    int rc = statements.Take(sql, statement, ignored);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(statement.get());
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 // A transaction that rolls back unless it was committed. Its failures say why the
 // connection only reads when it does (`whyReadOnly`, owned by the caller, who outlives it).
+// BEGIN and COMMIT come compiled from `statements`, which also outlives it.
 class Transaction {
 public:
-    Transaction(sqlite3* db, const std::string& whyReadOnly) : m_db(db), m_whyReadOnly(whyReadOnly) {}
+    Transaction(sqlite3* db, SqliteStatementCache& statements, const std::string& whyReadOnly)
+        : m_db(db), m_statements(statements), m_whyReadOnly(whyReadOnly)
+    {
+    }
     ~Transaction()
     {
         if (m_open) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -61,10 +78,10 @@ public:
     bool Begin(const char* begin, std::string& error)
     {
         auto started = std::chrono::steady_clock::now();
-        int rc = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr);
+        int rc = runCached(m_statements, begin);
         for (int attempt = 0; attempt < kBusyRetries && BusyCameAtOnce(rc, started); ++attempt) {
             started = std::chrono::steady_clock::now();
-            rc = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr);
+            rc = runCached(m_statements, begin);
         }
         m_open = rc == SQLITE_OK;
         if (!m_open) error = SqliteFailure(m_db, m_whyReadOnly);
@@ -73,7 +90,7 @@ public:
 
     bool Commit(std::string& error)
     {
-        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (runCached(m_statements, "COMMIT") != SQLITE_OK) {
             error = SqliteFailure(m_db, m_whyReadOnly);
             return false;
         }
@@ -83,6 +100,7 @@ public:
 
 private:
     sqlite3* m_db;
+    SqliteStatementCache& m_statements;
     const std::string& m_whyReadOnly;
     bool m_open = false;
 };
@@ -152,7 +170,7 @@ private:
         return false;
     }
 
-    bool compile(const std::string& sql, SqliteStatement& statement, std::string& error);
+    bool compile(const std::string& sql, SqliteStatementUse& statement, std::string& error);
     int stepAll(sqlite3_stmt* statement, Values* values);
     bool run(const std::string& sql, std::initializer_list<sqlite3_int64> params, Values* values, std::string& error);
     bool removeRows(const std::string& statement, const std::string& condition, std::string& error);
@@ -173,29 +191,20 @@ private:
 
     SqliteDatabase m_db;
     bool m_onlyReads;
-    std::string m_whyReadOnly;       // why the connection only reads; empty when that is not known
-    std::optional<KeepRule> m_keep;  // what the table's owner keeps of replaced values
+    std::string m_whyReadOnly;                      // why the connection only reads; empty when that is not known
+    std::optional<KeepRule> m_keep;                 // what the table's owner keeps of replaced values
+    SqliteStatementCache m_statements{m_db.get()};  // declared after m_db: goes before it
 };
 
-// Compiles exactly one statement: a text holding a second one is refused, so no value
-// placed in a statement can add a statement of its own.
-bool SqliteBackend::compile(const std::string& sql, SqliteStatement& statement, std::string& error)
+// Compiles exactly one statement, or takes it compiled from the connection's cache (a text
+// holding a second statement is refused).
+bool SqliteBackend::compile(const std::string& sql, SqliteStatementUse& statement, std::string& error)
 {
-    sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(m_db.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
-    statement.reset(raw);
-    if (rc != SQLITE_OK) return fail(error);
-    if (!statement) {
-        error = "the statement is empty";
-        return false;
-    }
-    const char* end = sql.c_str() + sql.size();
-    if (std::any_of(tail, end, [](char ch) { return ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r'; })) {
-        error = "the text holds more than one statement";
-        return false;
-    }
-    return true;
+    std::string why;
+    if (m_statements.Take(sql, statement, why) == SQLITE_OK) return true;
+    if (why.empty()) return fail(error);
+    error = why;
+    return false;
 }
 
 // Steps `statement` to its end, collecting its first column into `values` when given.
@@ -212,7 +221,7 @@ int SqliteBackend::stepAll(sqlite3_stmt* statement, Values* values)
 bool SqliteBackend::run(const std::string& sql, std::initializer_list<sqlite3_int64> params, Values* values,
                         std::string& error)
 {
-    SqliteStatement statement;
+    SqliteStatementUse statement;
     if (!compile(sql, statement, error)) return false;
     if (values && sqlite3_column_count(statement.get()) < 1) {
         error = "the statement returns no column";
@@ -242,10 +251,10 @@ bool SqliteBackend::run(const std::string& sql, std::initializer_list<sqlite3_in
 // first.
 bool SqliteBackend::removeRows(const std::string& statement, const std::string& condition, std::string& error)
 {
-    SqliteStatement checked;
+    SqliteStatementUse checked;
     if (!compile(statement, checked, error)) return false;
     checked.reset();
-    Transaction transaction(m_db.get(), m_whyReadOnly);
+    Transaction transaction(m_db.get(), m_statements, m_whyReadOnly);
     const bool own = sqlite3_get_autocommit(m_db.get()) != 0;
     return (!own || transaction.Begin("BEGIN IMMEDIATE", error)) && keepLargeRemovedContent(condition, error) &&
            run(statement, {}, nullptr, error) && (!own || transaction.Commit(error));
@@ -258,7 +267,7 @@ bool SqliteBackend::keepLargeRemovedContent(const std::string& condition, std::s
 {
     const std::string query = "SELECT rowid FROM " + m_keep->table + " WHERE (" + condition + ") AND length(" +
                               m_keep->column + ") >= " + std::to_string(m_keep->largeRemoved);
-    SqliteStatement compiled;
+    SqliteStatementUse compiled;
     std::string ignored;
     if (!compile(query, compiled, ignored)) return true;
     compiled.reset();
@@ -325,7 +334,7 @@ bool SqliteBackend::WriteBlob(const std::string& rowQuery, const std::string& co
     }
     std::optional<RollbackJournalWhileAlone> journal;
     if (size >= kLargeValue) journal.emplace(m_db.get());
-    Transaction transaction(m_db.get(), m_whyReadOnly);
+    Transaction transaction(m_db.get(), m_statements, m_whyReadOnly);
     sqlite3_int64 rowid = 0;
     const bool history = m_keep && RuleCovers(*m_keep, row.table, column);
     return transaction.Begin("BEGIN IMMEDIATE", error) && locateRow(row, rowid, error) &&
@@ -355,7 +364,7 @@ bool SqliteBackend::resize(const RowQuery& row, const std::string& column, sqlit
         }
         sql += ", " + entry.first + "=?";
     }
-    SqliteStatement statement;
+    SqliteStatementUse statement;
     if (!compile(sql + " WHERE rowid=?", statement, error)) return false;
     int index = 1;
     sqlite3_bind_int64(statement.get(), index++, static_cast<sqlite3_int64>(size));
@@ -370,7 +379,7 @@ bool SqliteBackend::resize(const RowQuery& row, const std::string& column, sqlit
 bool SqliteBackend::runWithText(const std::string& sql, const std::string& text, sqlite3_int64 rowid,
                                 std::string& error)
 {
-    SqliteStatement statement;
+    SqliteStatementUse statement;
     if (!compile(sql, statement, error)) return false;
     sqlite3_bind_text(statement.get(), 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(statement.get(), 2, rowid);
@@ -461,7 +470,7 @@ bool SqliteBackend::openValue(const RowQuery& row, const std::string& column, sq
 bool SqliteBackend::BlobSize(const std::string& rowQuery, const std::string& column, std::uint64_t& size,
                              std::string& error)
 {
-    Transaction transaction(m_db.get(), m_whyReadOnly);
+    Transaction transaction(m_db.get(), m_statements, m_whyReadOnly);
     SqliteBlob blob;
     sqlite3_int64 rowid = 0;
     if (!beginRead(rowQuery, column, transaction, blob, rowid, error)) return false;
@@ -488,7 +497,7 @@ bool SqliteBackend::ReadBlob(const std::string& rowQuery, const std::string& col
                              const std::function<void(const BlobHeader& header)>& onStart, const ChunkSink& sink,
                              std::string& error)
 {
-    Transaction transaction(m_db.get(), m_whyReadOnly);
+    Transaction transaction(m_db.get(), m_statements, m_whyReadOnly);
     SqliteBlob blob;
     sqlite3_int64 rowid = 0;
     if (!beginRead(rowQuery, column, transaction, blob, rowid, error)) return false;
