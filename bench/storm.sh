@@ -38,7 +38,8 @@ direct="$QZ_TEST_PG_URL?sslmode=disable"
 
 # The tables, made by the tool itself; then every user's files, stored the way the settings
 # manager stores them: one row per file with its content in a large object, its SHA-256 in
-# hex, when and from where it was stored. Each file's bytes differ from every other's.
+# hex, when and from where it was stored. Each file's bytes differ from every other's: 2 KiB
+# of hex digits that do not compress (the size of one page of a large object), ten times.
 mkdir -p "$work/setup"
 "$tool" init --db "$direct" --user storm --machine storm-setup --app-path "$work/setup" >/dev/null
 started=$(date +%s%N)
@@ -47,12 +48,17 @@ INSERT INTO UserSettings (UserLogName, FilePathName, Remark, DocContent, Content
 SELECT userName, 'Settings\\' || userName || '\\file' || fileNumber || '.ini', '', lo_from_bytea(0, content),
        encode(sha256(content), 'hex'), to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS"Z"'), 'storm-setup'
 FROM (SELECT userName, fileNumber,
-             (SELECT convert_to(string_agg(md5(userName || '/' || fileNumber || '/' || piece), ''), 'UTF8')
-              FROM generate_series(1, 640) AS piece) AS content
+             (SELECT convert_to(repeat(string_agg(md5(userName || '/' || fileNumber || '/' || piece), ''), 10), 'UTF8')
+              FROM generate_series(1, 64) AS piece) AS content
       FROM (SELECT 'user' || lpad(u::text, 4, '0') AS userName FROM generate_series(1, $users) AS u) AS people,
            generate_series(1, $files) AS fileNumber) AS stored;
 SQL
 echo "Stored $((users * files)) files of 20 KiB for $users users in $((($(date +%s%N) - started) / 1000000)) ms"
+# What the stored files take on the server: the rows and their indexes, the large objects.
+psql -At -v ON_ERROR_STOP=1 "$direct" -c "SELECT 'On the server: rows ' || pg_size_pretty(pg_total_relation_size('usersettings'))
+  || ', contents ' || pg_size_pretty(pg_total_relation_size('pg_largeobject') + pg_total_relation_size('pg_largeobject_metadata'))
+  || ', ' || pg_size_pretty((pg_total_relation_size('usersettings') + pg_total_relation_size('pg_largeobject')
+  + pg_total_relation_size('pg_largeobject_metadata')) / $users) || ' a user'"
 psql -At -v ON_ERROR_STOP=1 "$direct" \
   -c "SELECT UserLogName, replace(FilePathName, '\\', '/'), ContentHash FROM UserSettings" >"$work/stored.txt"
 

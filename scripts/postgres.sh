@@ -97,7 +97,10 @@ pg_stop() {
 # one before PostgreSQL: each transaction gets one of at most QZ_POOL_SIZE (20) server
 # connections, and nothing of a session carries over from one transaction to the next.
 # Exports QZ_TEST_PGBOUNCER_URL (the same database and user, through the pooler) and
-# PGBOUNCER_PID. Clients log on to the pooler without a password, as to the server.
+# PGBOUNCER_PID. Clients log on to the pooler without a password, as to the server. A SET
+# that a client sends outside a transaction stays with whichever server connection ran it, so
+# the lock timeout the settings manager sets on its session (30 s) is set on every server
+# connection as it opens instead.
 pgbouncer_start() {
   [ -n "${PG_DIR:-}" ] || { echo "pgbouncer_start: start the server first (pg_start)" >&2; return 1; }
   command -v pgbouncer >/dev/null || { echo "pgbouncer_start: pgbouncer is not installed" >&2; return 1; }
@@ -107,7 +110,7 @@ pgbouncer_start() {
   printf '"postgres" ""\n' >"$dir/users.txt"
   cat >"$dir/pgbouncer.ini" <<INI
 [databases]
-postgres = host=127.0.0.1 port=$PG_PORT dbname=postgres user=postgres
+postgres = host=127.0.0.1 port=$PG_PORT dbname=postgres user=postgres connect_query='SET lock_timeout = 30000'
 [pgbouncer]
 listen_addr = 127.0.0.1
 listen_port = $port
