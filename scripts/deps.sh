@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs, only those that are missing, so a second
 # run installs nothing. Never downloads from anywhere but the system's package sources.
 #   scripts/deps.sh         what building, the demo and the tests need
-#   scripts/deps.sh bench   that, and what the benchmark report needs (the chart's plotter)
+#   scripts/deps.sh bench   that, and what the benchmarks need (the chart's plotter, the connection pooler)
 set -euo pipefail
 
 packages=(
@@ -16,7 +16,7 @@ packages=(
   man-db systemd lintian
   doxygen
 )
-[ "${1:-}" = bench ] && packages+=(gnuplot-nox)
+[ "${1:-}" = bench ] && packages+=(gnuplot-nox pgbouncer)
 
 missing=()
 for p in "${packages[@]}"; do

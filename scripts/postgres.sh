@@ -92,3 +92,54 @@ pg_stop() {
   PG_DIR=""
   echo "PostgreSQL stopped"
 }
+
+# A PgBouncer in transaction mode in front of the server pg_start started, as large sites put
+# one before PostgreSQL: each transaction gets one of at most QZ_POOL_SIZE (20) server
+# connections, and nothing of a session carries over from one transaction to the next.
+# Exports QZ_TEST_PGBOUNCER_URL (the same database and user, through the pooler) and
+# PGBOUNCER_PID. Clients log on to the pooler without a password, as to the server. A SET
+# that a client sends outside a transaction stays with whichever server connection ran it, so
+# the lock timeout the settings manager sets on its session (30 s) is set on every server
+# connection as it opens instead.
+pgbouncer_start() {
+  [ -n "${PG_DIR:-}" ] || { echo "pgbouncer_start: start the server first (pg_start)" >&2; return 1; }
+  command -v pgbouncer >/dev/null || { echo "pgbouncer_start: pgbouncer is not installed" >&2; return 1; }
+  local dir=$PG_DIR/pgbouncer port
+  port=$(pg_free_port) || return 1
+  mkdir -p "$dir"
+  printf '"postgres" ""\n' >"$dir/users.txt"
+  cat >"$dir/pgbouncer.ini" <<INI
+[databases]
+postgres = host=127.0.0.1 port=$PG_PORT dbname=postgres user=postgres connect_query='SET lock_timeout = 30000'
+[pgbouncer]
+listen_addr = 127.0.0.1
+listen_port = $port
+unix_socket_dir =
+auth_type = trust
+auth_file = $dir/users.txt
+pool_mode = transaction
+default_pool_size = ${QZ_POOL_SIZE:-20}
+max_client_conn = 1000
+logfile = $dir/pgbouncer.log
+pidfile = $dir/pgbouncer.pid
+INI
+  [ "$(id -u)" -eq 0 ] && chown -R postgres:postgres "$dir"
+  pg_as pgbouncer -q -d "$dir/pgbouncer.ini" || { cat "$dir/pgbouncer.log" 2>/dev/null; return 1; }
+  # The daemon writes its process id once it listens.
+  local attempt
+  for attempt in $(seq 1 100); do
+    [ -s "$dir/pgbouncer.pid" ] && break
+    sleep 0.1
+  done
+  PGBOUNCER_PID=$(cat "$dir/pgbouncer.pid" 2>/dev/null) || { echo "PgBouncer did not start" >&2; cat "$dir/pgbouncer.log"; return 1; }
+  export PGBOUNCER_PID
+  export QZ_TEST_PGBOUNCER_URL="postgresql://postgres@127.0.0.1:$port/postgres"
+  echo "PgBouncer started on 127.0.0.1:$port (transaction mode)"
+}
+
+pgbouncer_stop() {
+  [ -n "${PGBOUNCER_PID:-}" ] || return 0
+  kill "$PGBOUNCER_PID" 2>/dev/null || true
+  PGBOUNCER_PID=""
+  echo "PgBouncer stopped"
+}

@@ -4,7 +4,8 @@
 # BUILD_DIR/bench-report: sorting product-structure items, moving a large file through the
 # settings manager, many small files, marks and emptying a folder, the pattern search,
 # paging through a large tree view on a display, SQLite against PostgreSQL side by side,
-# and what per-user access costs a user.
+# what per-user access costs a user, and a log-on storm of 1,000 computers on PostgreSQL,
+# straight and through PgBouncer.
 set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,5 +41,8 @@ echo "== Paging through 100,000 tree-view items in a window on a private Xvfb"
 echo
 echo "== SQLite and PostgreSQL side by side"
 bash "$here/bench/settings.sh" "$build"
+echo
+echo "== A log-on storm: 1,000 syncs and checks of 500 users, 20 at a time, on PostgreSQL and through PgBouncer"
+bash "$here/bench/storm.sh" "$build"
 echo
 bash "$here/bench/report.sh" "$QZ_BENCH_RESULTS" "$report"

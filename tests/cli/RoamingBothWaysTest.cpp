@@ -122,6 +122,18 @@ TEST_P(RoamingBothWaysTest, FilesOnlyHereAreKeptUnlessRemovedThere)
     EXPECT_FALSE(fs::exists(Local("beta", "gone.ini")));
 }
 
+// A computer with no user settings folder yet may hold its own copy of a stored file that lies
+// outside that folder: its first sync keeps the copy before it replaces it.
+TEST_P(RoamingBothWaysTest, FirstSyncKeepsALocalCopyOutsideTheUserFolder)
+{
+    ASSERT_EQ(On("alpha", {"upload", WriteFile("t", "stored"), "tools.ini"}).status, 0);
+    std::ofstream(App("beta") + "/tools.ini") << "beta's own";
+    ToolResult result = On("beta", {"sync"});
+    ASSERT_EQ(result.status, 0) << result;
+    EXPECT_EQ(result.out.rfind("kept this computer's changes to 'tools.ini' as ", 0), 0u) << result;
+    EXPECT_EQ(ReadFile(App("beta") + "/tools.ini"), "stored");
+}
+
 // Without its record, or with a damaged one, a computer cannot tell where a file changed:
 // status says "changed on both" and push uploads nothing it might overwrite, while "same"
 // stays "same".

@@ -1,6 +1,5 @@
 #include "DownloadCheck.h"
 
-#include "QZDBConnection.h"
 #include "Session.h"
 #include "StoredRows.h"
 #include "Text.h"
@@ -16,15 +15,13 @@ std::string WhyNotWritable(const Session& session, const std::string& localPath)
     return link + " inside the application folder is a link, and downloads never write through one";
 }
 
-std::vector<std::string> LeftOutOfFullDownload(const Session& session, const CString& logName)
+std::vector<std::string> LeftOutOfFullDownload(const Session& session, const CString& logName,
+                                               const std::vector<StoredFile>& rows)
 {
     std::vector<std::string> leftOut;
-    std::vector<StoredFile> rows;
     // The files of the user settings folder go into a new folder that the download builds:
     // links of the old one are not on their way.
     const std::string userFolder = "Settings\\" + ToUtf8(logName) + "\\";
-    CQZDBConnect* connection = CQZDBConnect::GetCurDBConnect();
-    if (connection == nullptr || !ReadStoredFiles(*connection, logName, rows)) return leftOut;
     for (const StoredFile& row : rows) {
         const std::string name = qzcore::WithBackslashes(row.filePathName);
         std::string reason = qzcore::WhyNotStorable(name);

@@ -11,6 +11,7 @@
 namespace qzsettings {
 
 class Session;
+struct StoredFile;
 
 // Why a download cannot write `localPath` (UTF-8, a path below the application folder), or
 // the empty text when it can: a link inside the application folder lies on its way.
@@ -18,7 +19,8 @@ std::string WhyNotWritable(const Session& session, const std::string& localPath)
 
 // The user's stored files that a full download leaves out on this computer, one line each
 // with its reason: names no file system here takes, and local copies on the way to which a
-// link lies. Empty when there are none or the rows cannot be read.
-std::vector<std::string> LeftOutOfFullDownload(const Session& session, const CString& logName);
+// link lies. Empty when there are none. `rows` are the user's stored files, read already.
+std::vector<std::string> LeftOutOfFullDownload(const Session& session, const CString& logName,
+                                               const std::vector<StoredFile>& rows);
 
 }  // namespace qzsettings

@@ -22,6 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether `path` names an entry (a link counts, wherever it leads); one that cannot be looked
+// at counts as there.
+bool Present(const fs::path& path)
+{
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
 FileState CannotRead(const std::string& filePathName, const std::string& reason)
 {
     return {filePathName, State::CannotRead, reason, std::nullopt, std::nullopt, "", false};
@@ -161,7 +169,14 @@ bool CollectStates(const Session& session, const LocalRecord& record, std::vecto
     const CString logName = EffectiveLogName(session);
     std::vector<StoredFile> rows;
     if (logName.IsEmpty() || !ReadStoredFiles(*CQZDBConnect::GetCurDBConnect(), logName, rows)) return false;
-    const std::string user = ToUtf8(logName);
+    CollectStates(session, record, rows, states);
+    return true;
+}
+
+void CollectStates(const Session& session, const LocalRecord& record, const std::vector<StoredFile>& rows,
+                   std::vector<FileState>& states)
+{
+    const std::string user = ToUtf8(EffectiveLogName(session));
     const std::string userFolder = "Settings\\" + user + "\\";
     std::set<std::string> stored;
     for (const StoredFile& row : rows) {
@@ -169,7 +184,20 @@ bool CollectStates(const Session& session, const LocalRecord& record, std::vecto
         states.push_back(StateOfStored(session, record, row, userFolder));
     }
     AddUnstored(record, fs::path(session.AppPath()) / "Settings" / user, "Settings\\" + user, stored, states);
-    return true;
+}
+
+bool NothingHeldHere(const Session& session, const std::vector<std::string>& names)
+{
+    const fs::path userFolder = fs::path(session.AppPath()) / "Settings" / ToUtf8(EffectiveLogName(session));
+    if (Present(userFolder)) {
+        // Only a real folder that reads as empty counts; a link or one that cannot be read may
+        // hold anything.
+        std::error_code error;
+        const bool empty = fs::is_directory(fs::symlink_status(userFolder, error)) && fs::is_empty(userFolder, error);
+        if (error || !empty) return false;
+    }
+    return std::none_of(names.begin(), names.end(),
+                        [&](const std::string& name) { return Present(LocalCopyOf(session, name)); });
 }
 
 bool IsLocalChange(const FileState& file)

@@ -44,6 +44,14 @@ struct FileState {
 // that are not stored, each named by its own path (links are not followed), in name order.
 // False when the stored files could not be read.
 bool CollectStates(const Session& session, const LocalRecord& record, std::vector<FileState>& states);
+// The same from the stored files `rows` of the user, read already.
+void CollectStates(const Session& session, const LocalRecord& record, const std::vector<StoredFile>& rows,
+                   std::vector<FileState>& states);
+
+// Whether nothing on this computer could hold a local change of the user's files: the user
+// settings folder is missing or empty, and no stored file of `names` (UTF-8, backslashes) has
+// a local copy. A full download then replaces nothing and needs to keep no copy.
+bool NothingHeldHere(const Session& session, const std::vector<std::string>& names);
 
 // Whether the next full download would replace or delete a local change of `file`: a file
 // whose content is not the stored one and not the one this computer last held.

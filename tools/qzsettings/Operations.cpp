@@ -12,6 +12,7 @@
 #include "KeptCopies.h"
 #include "LocalRecord.h"
 #include "Progress.h"
+#include "QZDBConnection.h"
 #include "QZUserSettings/QZUserSettingsManage.h"
 #include "Reason.h"
 #include "RecordUpdates.h"
@@ -60,19 +61,18 @@ std::string WhyNoUserFolder(const Session& session)
     return WhyNotWritable(session, session.AppPath() + "/Settings/" + ToUtf8(EffectiveLogName(session)));
 }
 
-// Warns of each stored file that a full download left out, and why.
-void WarnLeftOut(const Session& session)
-{
-    for (const std::string& line : LeftOutOfFullDownload(session, EffectiveLogName(session)))
-        std::fprintf(stderr, "qzsettings: %s\n", Escaped(line).c_str());
-}
-
 // Keeps a copy of each local change that a download is about to replace or delete (of the
 // file `only` alone, when it is given), and says where on standard output. Empty when the
 // download may go on, else why not.
 std::string KeepChangesBeforeDownload(const Session& session, const std::optional<std::string>& only = std::nullopt)
 {
     const std::string user = ToUtf8(EffectiveLogName(session));
+    // A computer that holds nothing of the user's (the first log-on there) has nothing to
+    // keep: the stored names alone, one query, tell so.
+    std::vector<std::string> names;
+    if (!ReadStoredNames(*CQZDBConnect::GetCurDBConnect(), EffectiveLogName(session), names))
+        return WithReason("could not read the stored settings of " + user);
+    if (NothingHeldHere(session, names)) return "";
     const LocalRecord record(session.AppPath(), user);
     std::vector<FileState> states;
     if (!CollectStates(session, record, states)) return WithReason("could not read the stored settings of " + user);
@@ -96,16 +96,25 @@ void RecordAfterUpload(const Session& session, const std::string& filePathName)
                      Escaped("could not record what this computer holds (" + error + ")").c_str());
 }
 
-// Records what this computer holds after a full download; a record that cannot be written
+// After a full download, from one reading of the stored files: warns of each stored file it
+// left out, and why, then records what this computer holds. A record that cannot be written
 // only makes status more careful, and is said on standard error.
-void RecordAfterDownload(const Session& session)
+void AfterFullDownload(const Session& session)
 {
+    const CString logName = EffectiveLogName(session);
+    std::vector<StoredFile> rows;
     std::string error;
-    if (!RecordHeldFiles(session, error))
-        std::fprintf(stderr, "qzsettings: %s\n",
-                     Escaped("could not record what this computer holds (" + error +
-                             "); status cannot tell where files changed until the next sync")
-                         .c_str());
+    if (ReadStoredFiles(*CQZDBConnect::GetCurDBConnect(), logName, rows)) {
+        for (const std::string& line : LeftOutOfFullDownload(session, logName, rows))
+            std::fprintf(stderr, "qzsettings: %s\n", Escaped(line).c_str());
+        if (RecordHeldFiles(session, rows, error)) return;
+    } else {
+        error = "could not read the stored settings of " + ToUtf8(logName) + ": " + CQZDBConnect::LastError();
+    }
+    std::fprintf(stderr, "qzsettings: %s\n",
+                 Escaped("could not record what this computer holds (" + error +
+                         "); status cannot tell where files changed until the next sync")
+                     .c_str());
 }
 
 int RunFullDownload(Session& session)
@@ -116,8 +125,7 @@ int RunFullDownload(Session& session)
     if (refusal.empty()) refusal = KeepChangesBeforeDownload(session);
     if (!refusal.empty()) return Failed("cannot download " + Owner(session) + ": " + refusal);
     if (manage.LoadSettings(session.LogName())) {
-        WarnLeftOut(session);
-        RecordAfterDownload(session);
+        AfterFullDownload(session);
         return Done("downloaded " + Owner(session) + " below " + session.AppPath());
     }
     return FailedFor(session, WithReason("could not download every file of " + Owner(session) +
@@ -276,8 +284,7 @@ int RunSync(const Invocation&, Session& session)
         const bool marked = manage.SetLoadedFlag(1, session.LogName()) != 0;
         session.Boxes().ReleaseMessages(!marked && attempt + 1 == kAttempts);
         if (marked) {
-            WarnLeftOut(session);
-            RecordAfterDownload(session);
+            AfterFullDownload(session);
             return Done("downloaded " + Owner(session) + " and marked them as held by " + machine);
         }
     }

@@ -5,7 +5,6 @@
 
 #include "FileStates.h"
 #include "LocalRecord.h"
-#include "QZDBConnection.h"
 #include "Session.h"
 #include "StoredRows.h"
 #include "Text.h"
@@ -13,15 +12,11 @@
 
 namespace qzsettings {
 
-bool RecordHeldFiles(const Session& session, std::string& error)
+bool RecordHeldFiles(const Session& session, const std::vector<StoredFile>& rows, std::string& error)
 {
-    const std::string user = ToUtf8(EffectiveLogName(session));
-    LocalRecord record(session.AppPath(), user);
+    LocalRecord record(session.AppPath(), ToUtf8(EffectiveLogName(session)));
     std::vector<FileState> states;
-    if (!CollectStates(session, record, states)) {
-        error = "could not read the stored settings of " + user + ": " + CQZDBConnect::LastError();
-        return false;
-    }
+    CollectStates(session, record, rows, states);
     std::set<std::string> stored;
     for (const FileState& file : states) {
         if (file.state == State::OnlyHere || file.state == State::RemovedThere) continue;

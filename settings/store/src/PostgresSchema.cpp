@@ -1,6 +1,7 @@
 #include "PostgresSchema.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "StoreTransaction.h"
@@ -18,7 +19,7 @@ const char* const kTakeCreationLock = "SELECT pg_advisory_xact_lock(586112093722
 // Looks in the catalog table itself rather than through the server's name cache, which may
 // not yet know of a table that another session committed while this one waited.
 const char* const kTableExists =
-    "SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+    "EXISTS (SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
     " WHERE c.relname = 'usersettings' AND n.nspname = ANY (pg_catalog.current_schemas(false)))";
 
 // ID is given by the database; UpdateComputer is empty rather than null until a computer
@@ -153,7 +154,7 @@ const char* const kCreateStatements[] = {
 
 // True when the database holds the tables, columns and triggers of this program already.
 const char* const kUpToDate =
-    "SELECT to_regclass('usersettingshistory') IS NOT NULL AND to_regclass('usersettingsoptions') IS NOT NULL"
+    "to_regclass('usersettingshistory') IS NOT NULL AND to_regclass('usersettingsoptions') IS NOT NULL"
     " AND EXISTS (SELECT 1 FROM pg_catalog.pg_attribute WHERE attrelid = to_regclass('usersettings')"
     " AND attname = 'storedby' AND NOT attisdropped)"
     " AND EXISTS (SELECT 1 FROM pg_catalog.pg_trigger WHERE tgrelid = to_regclass('usersettings')"
@@ -169,12 +170,12 @@ bool isTrue(IQZDBBackend& backend, const char* query, bool& answer, std::string&
     return true;
 }
 
-// True when the table is there and up to date.
+// True when the table is there and up to date; one statement, since every command of every
+// process asks before its first use of the tables.
 bool isCurrent(IQZDBBackend& backend, bool& current, std::string& error)
 {
-    bool exists = false;
-    current = false;
-    return isTrue(backend, kTableExists, exists, error) && (!exists || isTrue(backend, kUpToDate, current, error));
+    const std::string query = std::string("SELECT ") + kTableExists + " AND " + kUpToDate;
+    return isTrue(backend, query.c_str(), current, error);
 }
 
 }  // namespace
