@@ -31,7 +31,6 @@ public:
     ssize_t Write(int fd, const void* data, std::size_t size) override;
     off_t Seek(int fd, off_t offset, int whence) override;
     int Sync(int fd) override;
-    int SyncFileSystem(int fd) override;
     int Lock(int fd, int operation) override;
     int Control(int fd, int command, int argument) override;
     int Stat(const char* path, struct stat* info) override;
