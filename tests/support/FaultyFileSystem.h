@@ -8,6 +8,7 @@
 // data does). Every other call is passed on unchanged.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "qzos/FileSystem.h"
@@ -59,6 +60,6 @@ private:
     qzos::FileSystemSwap m_swap;
     int m_failAt;
     int m_error;
-    int m_calls = 0;
+    std::atomic<int> m_calls{0};  // calls may come from several threads at once
     std::string m_failed;
 };
