@@ -39,7 +39,7 @@ done
 runs=${QZ_BENCH_RUNS:-3}
 tool="$build/bin/qzsettings"
 [ -x "$tool" ] || { echo "transfer.sh: $tool not found; build the qzsettings target first" >&2; exit 1; }
-for needed in /usr/bin/time sqlite3 psql; do
+for needed in /usr/bin/time sqlite3 ${pg:+psql}; do
   command -v "$needed" >/dev/null || { echo "transfer.sh: $needed is needed (scripts/deps.sh installs it)" >&2; exit 1; }
 done
 case $pg in
