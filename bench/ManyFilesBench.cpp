@@ -2,11 +2,15 @@
 // work a person would do instead, measured in the same run:
 //   - the full download of N files against writing the same files durably one by one
 //     (write, fsync, rename each);
+//   - the same full download right after another program wrote D MiB to the same file system
+//     without flushing them, against the download with no such data: a download waits for
+//     its own files only;
 //   - marking the N rows against N read-and-update autocommits on the same database file;
 //   - emptying a user settings folder of M files (the full download of a user without rows)
 //     against `rm -rf` of the same tree.
-//   many_bench [--files N] [--size BYTES] [--empty M] [--rounds R] [--folder DIR] [--only WORK]
-// WORK is download, mark or empty (for profiling one of them). Each figure is the median of R
+//   many_bench [--files N] [--size BYTES] [--empty M] [--dirty-mib D] [--rounds R] [--folder DIR]
+//              [--only WORK]
+// WORK is download, beside-dirty, mark or empty (for profiling one of them). Each figure is the median of R
 // rounds. When QZ_BENCH_RESULTS names a file, one tab-separated line per pair is appended
 // to it.
 #include <fcntl.h>
@@ -45,6 +49,7 @@ struct Options {
     int files = 1000;
     long size = 10 * 1024;
     int emptyFiles = 100000;
+    long dirtyMib = 1024;
     int rounds = 3;
     std::string folder;
     std::string only;
@@ -122,6 +127,27 @@ void writeDurablyOneByOne(const std::string& folder, int files, long size)
         require(rename(temp.c_str(), path.c_str()) == 0, "rename " + temp);
     }
 }
+
+// Another program's data: `mib` MiB written to `path` and left for the kernel to flush
+// whenever it likes. The file goes with the object, and its pages with it, so that the
+// machine is left as it was.
+class UnflushedData {
+public:
+    UnflushedData(const std::string& path, long mib) : m_path(path)
+    {
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        require(fd >= 0, "creating " + path);
+        const std::string block(1 << 20, 'x');
+        for (long i = 0; i < mib; ++i) writeWhole(fd, block);
+        require(close(fd) == 0, "writing " + path);
+    }
+    ~UnflushedData() { unlink(m_path.c_str()); }
+    UnflushedData(const UnflushedData&) = delete;
+    UnflushedData& operator=(const UnflushedData&) = delete;
+
+private:
+    std::string m_path;
+};
 
 // A SQLite statement, finalized when the object goes.
 class Statement {
@@ -211,8 +237,10 @@ public:
     {
         std::vector<Pair> pairs;
         bool all = m_options.only.empty();
-        if (all || m_options.only == "download" || m_options.only == "mark") uploadSmallFiles();
+        if (all || m_options.only == "download" || m_options.only == "beside-dirty" || m_options.only == "mark")
+            uploadSmallFiles();
         if (all || m_options.only == "download") pairs.push_back(fullDownload());
+        if (all || m_options.only == "beside-dirty") pairs.push_back(downloadBesideUnflushedData());
         if (all || m_options.only == "mark") pairs.push_back(marking());
         if (all || m_options.only == "empty") pairs.push_back(emptying());
         return pairs;
@@ -258,6 +286,33 @@ private:
                 median(anchor),
                 "<=",
                 1.25};
+    }
+
+    // Each round downloads once on a file system with nothing left to flush and once right
+    // after another program wrote its data there, which is deleted again afterwards.
+    Pair downloadBesideUnflushedData()
+    {
+        std::string other = m_root + "/other-program.bin";
+        require(m_manage.LoadSettings(CString("many")) == 1, "full download");
+        std::vector<double> project, anchor;
+        for (int round = 0; round < m_options.rounds; ++round) {
+            sync();
+            anchor.push_back(secondsOf([&] { require(m_manage.LoadSettings(CString("many")) == 1, "full download"); }));
+            {
+                UnflushedData data(other, m_options.dirtyMib);
+                project.push_back(
+                    secondsOf([&] { require(m_manage.LoadSettings(CString("many")) == 1, "full download"); }));
+            }
+            sync();
+        }
+        std::string n = std::to_string(m_options.files);
+        return {"full download of " + n + " files beside " + std::to_string(m_options.dirtyMib) +
+                    " MiB of another program's unflushed data (SQLite)",
+                "the same download with no unflushed data",
+                median(project),
+                median(anchor),
+                "<=",
+                1.5};
     }
 
     // Each round marks every row for a computer that has no mark yet and clears the marks
@@ -323,6 +378,8 @@ Options parse(int argc, char** argv)
             options.size = std::atol(value.c_str());
         else if (name == "--empty")
             options.emptyFiles = std::atoi(value.c_str());
+        else if (name == "--dirty-mib")
+            options.dirtyMib = std::atol(value.c_str());
         else if (name == "--rounds")
             options.rounds = std::atoi(value.c_str());
         else if (name == "--folder")
@@ -333,7 +390,7 @@ Options parse(int argc, char** argv)
             throw std::invalid_argument("unknown option " + name);
     }
     if (argc % 2 == 0) throw std::invalid_argument(std::string("option without a value: ") + argv[argc - 1]);
-    if (options.files < 1 || options.size < 0 || options.emptyFiles < 1 || options.rounds < 1)
+    if (options.files < 1 || options.size < 0 || options.emptyFiles < 1 || options.dirtyMib < 1 || options.rounds < 1)
         throw std::invalid_argument("counts must be positive");
     return options;
 }

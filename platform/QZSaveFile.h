@@ -76,10 +76,11 @@ private:
 };
 
 // While an object of this class lives, the downloads (PopFileFromDB) of its thread put each
-// file in place as soon as its last byte is written, without waiting for the disk: neither the
-// file nor its folder is flushed. For a caller that writes many files into a new folder that
-// nobody uses before the caller has flushed all of it (syncfs, or fsync of every file and
-// folder): the disk is waited for once at the end instead of twice for every file. Objects may
+// file in place as soon as its last byte is written, without waiting for the disk: the file's
+// writing to the disk is started, but neither the file nor its folder is flushed. For a caller
+// that writes many files into a new folder that nobody uses before the caller has flushed all
+// of it (fsync of every file and folder): the disk is waited for once at the end instead of
+// twice for every file. Objects may
 // nest; flushing resumes when the outermost one goes.
 class QZSAVEFILE_API CQZDeferredFlush {
 public:

@@ -57,8 +57,8 @@ bool keepLocalCopy(const CString& from, const CString& to)
 
 // Writes row `id` to `target` in the staged folder, creating the folders it needs there; for
 // a row whose upload never finished, `oldCopy` (its place in the folder being replaced) is
-// kept instead. The file is not flushed by itself: the whole folder reaches the disk at once
-// when it is put in place (StagedFolder::Commit).
+// kept instead. The file is not waited for here: its writing to the disk starts now, and the
+// folder's files are flushed together before it is put in place (StagedFolder::Commit).
 bool writeStagedRow(CQZSaveFileToDB& transfer, const CString& id, const CString& target, const CString& oldCopy)
 {
     MakeSureDirectoryPathExists(target);

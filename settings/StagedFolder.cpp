@@ -15,6 +15,7 @@
 #include "fw/FileApi.h"
 #include "qzos/FileCopy.h"
 #include "qzos/FileSystem.h"
+#include "settings/TreeFlush.h"
 
 namespace fs = std::filesystem;
 
@@ -112,32 +113,6 @@ void flushFolder(const fs::path& folder)
     qzos::Fs().Close(fd);
 }
 
-// True when the open folder `folder` holds no entry; false also when it cannot be read.
-bool isEmptyFolder(int folder)
-{
-    int listing = qzos::Fs().Dup(folder);
-    DIR* dir = listing < 0 ? nullptr : qzos::Fs().OpenFolderFd(listing);
-    if (dir == nullptr) {
-        if (listing >= 0) qzos::Fs().Close(listing);
-        return false;
-    }
-    int entries = 0;
-    while (entries <= 2 && qzos::Fs().ReadFolder(dir) != nullptr) ++entries;
-    qzos::Fs().CloseFolder(dir);
-    return entries <= 2;
-}
-
-// Flushes the open new folder `folder` with everything in it. One flush of the whole file
-// system writes its files and folders in one go, where flushing them one by one would wait
-// for the disk once for each; the descriptor was opened before the first file was written,
-// so that a failure to write any of them since is reported here. An empty folder is flushed
-// alone, so that emptying the user settings folder does not wait for what other programs
-// have written.
-bool flushStage(int folder)
-{
-    return (isEmptyFolder(folder) ? qzos::Fs().Sync(folder) : qzos::Fs().SyncFileSystem(folder)) == 0;
-}
-
 }  // namespace
 
 StagedFolder::StagedFolder(const CString& parent, const CString& name)
@@ -147,7 +122,6 @@ StagedFolder::StagedFolder(const CString& parent, const CString& name)
 
 StagedFolder::~StagedFolder()
 {
-    if (m_stageFd >= 0) qzos::Fs().Close(m_stageFd);
     if (m_created) removeTree(m_posixStage);
     removeTree(m_posixReplaced);
 }
@@ -160,8 +134,7 @@ bool StagedFolder::Create()
     if (!qzos::MakeFolders(folder.parent_path()) || qzos::Fs().MakeFolder(m_posixStage.c_str(), 0777) != 0)
         return false;
     m_created = true;
-    m_stageFd = qzos::Fs().Open(m_posixStage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    return m_stageFd >= 0 && m_stageLock.Take(m_posixStage, true);
+    return m_stageLock.Take(m_posixStage, true);
 }
 
 bool StagedFolder::CarryReadOnlyFiles()
@@ -184,7 +157,9 @@ bool StagedFolder::CarryReadOnlyFiles()
 
 bool StagedFolder::Commit()
 {
-    if (m_stageFd < 0 || !flushStage(m_stageFd) || !putInPlace()) return false;
+    // Each file and folder is flushed by itself: flushing the whole file system would also
+    // wait for everything other programs wrote to it.
+    if (!m_created || !FlushTree(m_posixStage) || !putInPlace()) return false;
     flushFolder(fs::path(m_posixFolder).parent_path());
     return true;
 }

@@ -30,8 +30,9 @@ public:
     // Flushes the new folder with every file and folder in it to the disk (their writers need
     // not have), then puts it in place of the old one, which moves aside (see Replaced): in
     // one step where the file system can exchange two names, so that the folder is never
-    // missing; and flushes that change too. False, with the old folder as it was, when the
-    // new one cannot be flushed (the file system reports a failed write since Create) or moved in.
+    // missing; and flushes that change too. Only the new folder's own files and folders are
+    // flushed, each by itself (TreeFlush.h). False, with the old folder as it was, when the new
+    // one cannot be read or flushed (the disk failed a write to one of its files) or moved in.
     bool Commit();
     // After Commit: where the old folder now is (GBK), for the caller to delete; empty when
     // there was none. Whatever the caller leaves of it goes with this object.
@@ -57,7 +58,6 @@ private:
     std::string m_posixStage;
     std::string m_posixReplaced;
     bool m_created = false;
-    int m_stageFd = -1;         // the new folder, open since Create, to flush its file system
     FolderLock m_stageLock;     // on the new folder, wherever it goes
     FolderLock m_replacedLock;  // on the old folder, once it is being replaced
     bool m_replacedLocked = false;

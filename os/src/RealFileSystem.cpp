@@ -29,7 +29,6 @@ public:
     ssize_t Write(int fd, const void* data, std::size_t size) override { return ::write(fd, data, size); }
     off_t Seek(int fd, off_t offset, int whence) override { return ::lseek(fd, offset, whence); }
     int Sync(int fd) override { return ::fsync(fd); }
-    int SyncFileSystem(int fd) override { return ::syncfs(fd); }
     int Lock(int fd, int operation) override { return ::flock(fd, operation); }
     int Control(int fd, int command, int argument) override { return ::fcntl(fd, command, argument); }
 

@@ -61,11 +61,6 @@ int FaultyFileSystem::Sync(int fd)
     return fails("fsync") ? -1 : m_real.Sync(fd);
 }
 
-int FaultyFileSystem::SyncFileSystem(int fd)
-{
-    return fails("syncfs") ? -1 : m_real.SyncFileSystem(fd);
-}
-
 int FaultyFileSystem::Lock(int fd, int operation)
 {
     return fails("flock") ? -1 : m_real.Lock(fd, operation);

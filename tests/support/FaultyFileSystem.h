@@ -8,6 +8,7 @@
 // data does). Every other call is passed on unchanged.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "qzos/FileSystem.h"
@@ -31,7 +32,6 @@ public:
     ssize_t Write(int fd, const void* data, std::size_t size) override;
     off_t Seek(int fd, off_t offset, int whence) override;
     int Sync(int fd) override;
-    int SyncFileSystem(int fd) override;
     int Lock(int fd, int operation) override;
     int Control(int fd, int command, int argument) override;
     int Stat(const char* path, struct stat* info) override;
@@ -60,6 +60,6 @@ private:
     qzos::FileSystemSwap m_swap;
     int m_failAt;
     int m_error;
-    int m_calls = 0;
+    std::atomic<int> m_calls{0};  // calls may come from several threads at once
     std::string m_failed;
 };

@@ -93,17 +93,17 @@ qzos::Status ReplacementFile::Write(const char* data, std::size_t size)
     if (!qzos::WriteAll(m_fd.get(), data, size))
         return qzos::Status::FromErrno("cannot write the temporary file " + m_temp, errno);
     m_written += size;
-    startWriteback();
+    startWriteback(kWritebackStep);
     return qzos::Status();
 }
 
-// Asks the kernel to start writing the bytes written since the last call, without waiting
-// for them: the flush in Commit then finds most of the file on the disk already, instead of
-// writing all of it after the last byte came. Only a hint: it fails on file systems that
-// cannot, and Commit's flush decides.
-void ReplacementFile::startWriteback()
+// Asks the kernel to start writing the bytes written since the last call, once they are
+// `step` bytes or more, without waiting for them: the flush in Commit then finds most of the file on the disk already,
+// instead of writing all of it after the last byte came. Only a hint: it fails on file systems that cannot, and
+// Commit's flush decides.
+void ReplacementFile::startWriteback(std::uint64_t step)
 {
-    if (m_written - m_startedUpTo < kWritebackStep) return;
+    if (m_written == m_startedUpTo || m_written - m_startedUpTo < step) return;
     sync_file_range(m_fd.get(), static_cast<off_t>(m_startedUpTo), static_cast<off_t>(m_written - m_startedUpTo),
                     SYNC_FILE_RANGE_WRITE);
     m_startedUpTo = m_written;
@@ -120,6 +120,8 @@ qzos::Status ReplacementFile::Commit()
 
 qzos::Status ReplacementFile::PutInPlace()
 {
+    // Whoever flushes the file later then waits only for what is left of it on the way.
+    startWriteback(0);
     if (!m_fd.reset()) return qzos::Status::FromErrno("cannot close the temporary file " + m_temp, errno);
     if (qzos::Fs().Rename(m_temp.c_str(), m_target.c_str()) != 0)
         return qzos::Status::FromErrno("cannot replace " + m_target, errno);

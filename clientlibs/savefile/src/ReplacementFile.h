@@ -34,8 +34,9 @@ public:
     qzos::Status Write(const char* data, std::size_t size);
     // Bytes written so far.
     std::uint64_t Written() const { return m_written; }
-    // Renames the file over the target as it is, without flushing it or the folder: whoever
-    // calls it flushes both before relying on the file. A failure with the system's reason
+    // Renames the file over the target as it is, without waiting for the disk: the writing of
+    // its last bytes is started, but neither it nor the folder is flushed; whoever calls it
+    // flushes both before relying on the file. A failure with the system's reason
     // and errno leaves the target untouched.
     qzos::Status PutInPlace();
     // Flushes the file to the disk and renames it over the target. A failure with the
@@ -43,7 +44,7 @@ public:
     qzos::Status Commit();
 
 private:
-    void startWriteback();
+    void startWriteback(std::uint64_t step);
 
     std::string m_target;
     std::string m_temp;  // empty once committed or never created

@@ -30,8 +30,6 @@ public:
     virtual ssize_t Write(int fd, const void* data, std::size_t size) = 0;
     virtual off_t Seek(int fd, off_t offset, int whence) = 0;
     virtual int Sync(int fd) = 0;
-    // Flushes the whole file system that holds `fd` (syncfs(2)).
-    virtual int SyncFileSystem(int fd) = 0;
     virtual int Lock(int fd, int operation) = 0;
     // fcntl(2) with an int argument (or none).
     virtual int Control(int fd, int command, int argument = 0) = 0;
