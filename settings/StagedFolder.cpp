@@ -1,6 +1,5 @@
 #include "settings/StagedFolder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include "fw/FileApi.h"
 #include "qzos/FileCopy.h"
 #include "qzos/FileSystem.h"
+#include "settings/FolderEntries.h"
 #include "settings/TreeFlush.h"
 
 namespace fs = std::filesystem;
@@ -57,28 +57,15 @@ bool isReadOnlyFile(const struct stat& info)
 // a folder or an entry cannot be read: what is in it cannot be kept.
 bool readOnlyFiles(const std::string& folder, const std::string& relative, std::vector<std::string>& found)
 {
-    DIR* dir = qzos::Fs().OpenFolder(folder.c_str());
-    if (dir == nullptr) return false;
-    bool read = true;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = qzos::Fs().ReadFolder(dir);
-        if (entry == nullptr) {
-            read = errno == 0;
-            break;
-        }
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
+    return ForEachEntry(folder, [&](const char* name) {
         struct stat info;
         const std::string path = folder + "/" + name;
-        const std::string below = relative.empty() ? name : relative + "/" + name;
-        read = qzos::Fs().LinkStat(path.c_str(), &info) == 0 &&
-               (!S_ISDIR(info.st_mode) || readOnlyFiles(path, below, found));
-        if (!read) break;
+        const std::string below = relative.empty() ? std::string(name) : relative + "/" + name;
+        if (qzos::Fs().LinkStat(path.c_str(), &info) != 0) return false;
+        if (S_ISDIR(info.st_mode) && !readOnlyFiles(path, below, found)) return false;
         if (isReadOnlyFile(info)) found.push_back(below);
-    }
-    qzos::Fs().CloseFolder(dir);
-    return read;
+        return true;
+    });
 }
 
 // Gives the file `from` the second name `to`; where the file system cannot (another file

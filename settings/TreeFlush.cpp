@@ -1,6 +1,5 @@
 #include "settings/TreeFlush.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "qzos/FileSystem.h"
+#include "settings/FolderEntries.h"
 
 namespace qzmodule {
 
@@ -77,33 +77,12 @@ bool takeChild(const std::string& folder, const char* name, std::vector<std::str
     return files.size() < kBatch || flushFiles(files);
 }
 
-bool isDotEntry(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
 }  // namespace
 
 bool FlushTree(const std::string& folder)
 {
-    DIR* dir = qzos::Fs().OpenFolder(folder.c_str());
-    if (dir == nullptr) return false;
     std::vector<std::string> files;
-    bool taken = true;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = qzos::Fs().ReadFolder(dir);
-        if (entry == nullptr) {
-            taken = errno == 0;
-            break;
-        }
-        if (isDotEntry(entry->d_name)) continue;
-        taken = takeChild(folder, entry->d_name, files);
-        if (!taken) break;
-    }
-    const int error = errno;
-    qzos::Fs().CloseFolder(dir);
-    errno = error;
+    const bool taken = ForEachEntry(folder, [&](const char* name) { return takeChild(folder, name, files); });
     // The folder comes after what is in it: its entries then name files that are on the disk.
     return taken && flushFiles(files) && flushEntry(folder, O_DIRECTORY);
 }
